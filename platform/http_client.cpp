@@ -1,0 +1,140 @@
+#include "http_client.h"
+
+#include "network_access.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Connection, TLS and proxy failures, as opposed to an HTTP status the server answered with.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+} // namespace
+
+void HttpCancelHandle::cancel()
+{
+    _cancelled = true;
+    if (_reply)
+        _reply->abort();
+}
+
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+HttpClient::HttpClient(Options options)
+    : _options(std::move(options))
+{
+}
+
+QUrl HttpClient::resolve(const QString &pathOrUrl, const QUrlQuery &query) const
+{
+    QUrl url = _options.baseUrl.isEmpty() ? QUrl(pathOrUrl) : _options.baseUrl.resolved(QUrl(pathOrUrl));
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QString pathOrUrl, QUrlQuery query,
+                                          std::shared_ptr<HttpCancelHandle> cancel) const
+{
+    co_return co_await send(Verb::Get, resolve(pathOrUrl, query), {}, {}, std::move(cancel));
+}
+
+QCoro::Task<HttpResponse> HttpClient::head(QString pathOrUrl, QUrlQuery query,
+                                           std::shared_ptr<HttpCancelHandle> cancel) const
+{
+    co_return co_await send(Verb::Head, resolve(pathOrUrl, query), {}, {}, std::move(cancel));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString pathOrUrl, QByteArray body, QByteArray contentType,
+                                           QUrlQuery query, std::shared_ptr<HttpCancelHandle> cancel) const
+{
+    co_return co_await send(Verb::Post, resolve(pathOrUrl, query), std::move(body), std::move(contentType),
+                            std::move(cancel));
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body, QByteArray contentType,
+                                           std::shared_ptr<HttpCancelHandle> cancel) const
+{
+    HttpResponse response;
+    if (cancel && cancel->isCancelled()) {
+        response.failure = HttpResponse::Failure::Cancelled;
+        response.errorString = u"Request cancelled"_s;
+        co_return response;
+    }
+
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : _options.headers)
+        request.setRawHeader(name, value);
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    if (!_options.followRedirects)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    QNetworkAccessManager &manager = NetworkAccess::manager();
+    QNetworkReply *reply = verb == Verb::Get ? manager.get(request)
+                         : verb == Verb::Head ? manager.head(request)
+                                              : manager.post(request, body);
+    if (cancel)
+        cancel->_reply = reply;
+
+    // Time-outs: the connect timer runs until the request is written; from then on the receive
+    // timer is restarted by every sign of life of the server.
+    HttpResponse::Failure timedOut = HttpResponse::Failure::None;
+    QTimer connectTimer;
+    QTimer receiveTimer;
+    connectTimer.setSingleShot(true);
+    receiveTimer.setSingleShot(true);
+    const auto abortWith = [&](HttpResponse::Failure failure) {
+        timedOut = failure;
+        reply->abort();
+    };
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] { abortWith(HttpResponse::Failure::ConnectTimeout); });
+    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] { abortWith(HttpResponse::Failure::ReceiveTimeout); });
+    const auto startReceiveTimer = [&] {
+        connectTimer.stop();
+        if (_options.receiveTimeout.count() > 0)
+            receiveTimer.start(_options.receiveTimeout);
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, startReceiveTimer);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, startReceiveTimer);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, startReceiveTimer);
+    if (_options.connectTimeout.count() > 0)
+        connectTimer.start(_options.connectTimeout);
+
+    co_await reply;
+    connectTimer.stop();
+    receiveTimer.stop();
+
+    response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.headers = reply->rawHeaderPairs();
+    if (timedOut != HttpResponse::Failure::None) {
+        response.failure = timedOut;
+        response.errorString = timedOut == HttpResponse::Failure::ConnectTimeout
+            ? u"Connection to %1 timed out"_s.arg(url.host())
+            : u"No data received from %1 in time"_s.arg(url.host());
+    } else if (cancel && cancel->isCancelled()) {
+        response.failure = HttpResponse::Failure::Cancelled;
+        response.errorString = u"Request cancelled"_s;
+    } else if (isTransportError(reply->error()) || (reply->error() != QNetworkReply::NoError && response.statusCode == 0)) {
+        // Also when a status line arrived and the transfer broke afterwards (a truncated body).
+        response.failure = HttpResponse::Failure::Network;
+        response.errorString = reply->errorString();
+    }
+    response.body = reply->readAll();
+    reply->deleteLater();
+    co_return response;
+}

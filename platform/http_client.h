@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <memory>
+
+// Cancels a request in flight; a handle may be made before the request starts.
+class HttpCancelHandle
+{
+public:
+    void cancel();
+    [[nodiscard]] bool isCancelled() const { return _cancelled; }
+
+private:
+    friend class HttpClient;
+    bool _cancelled = false;
+    QPointer<QNetworkReply> _reply;
+};
+
+struct HttpResponse
+{
+    enum class Failure { None, Network, ConnectTimeout, ReceiveTimeout, Cancelled };
+
+    Failure failure = Failure::None;
+    QString errorString; // the transport's message when failure != None
+    int statusCode = 0;  // 0 when no response arrived
+    QList<QNetworkReply::RawHeaderPair> headers;
+    QByteArray body;
+
+    [[nodiscard]] bool transportOk() const { return failure == Failure::None; }
+    [[nodiscard]] QByteArray header(const QByteArray &name) const;
+};
+
+// One remote party: a base URL, default headers, time-outs and a redirect policy. Every later
+// client (portal, catalog, guide, downloads) is built on it.
+class HttpClient
+{
+public:
+    struct Options
+    {
+        QUrl baseUrl; // relative paths are resolved against it; empty: every path is absolute
+        QList<QPair<QByteArray, QByteArray>> headers;
+        std::chrono::milliseconds connectTimeout{0}; // until the request is on the wire; 0: none
+        std::chrono::milliseconds receiveTimeout{0}; // longest silence of the server after that; 0: none
+        bool followRedirects = true;
+    };
+
+    HttpClient() = default;
+    explicit HttpClient(Options options);
+
+    [[nodiscard]] QUrl resolve(const QString &pathOrUrl, const QUrlQuery &query = {}) const;
+
+    QCoro::Task<HttpResponse> get(QString pathOrUrl, QUrlQuery query = {},
+                                  std::shared_ptr<HttpCancelHandle> cancel = {}) const;
+    QCoro::Task<HttpResponse> head(QString pathOrUrl, QUrlQuery query = {},
+                                   std::shared_ptr<HttpCancelHandle> cancel = {}) const;
+    QCoro::Task<HttpResponse> post(QString pathOrUrl, QByteArray body, QByteArray contentType,
+                                   QUrlQuery query = {}, std::shared_ptr<HttpCancelHandle> cancel = {}) const;
+
+private:
+    enum class Verb { Get, Head, Post };
+    QCoro::Task<HttpResponse> send(Verb verb, QUrl url, QByteArray body, QByteArray contentType,
+                                   std::shared_ptr<HttpCancelHandle> cancel) const;
+
+    Options _options;
+};

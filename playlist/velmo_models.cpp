@@ -1,0 +1,70 @@
+#include "velmo_models.h"
+
+#include "platform/json_text.h"
+
+using namespace Qt::StringLiterals;
+
+QString VelmoPlaylistItem::name() const
+{
+    const auto &e = entry();
+    return e.nameUnknown ? u"Unknown"_s : QString::fromUtf8(_data->view(e.name));
+}
+
+QString VelmoPlaylistItem::logo() const
+{
+    const auto &e = entry();
+    const QString value = QString::fromUtf8(_data->view(e.logo));
+    return e.logoRelative ? _data->mediaBaseUrl + value : value;
+}
+
+QString VelmoPlaylistItem::url() const
+{
+    return QString::fromUtf8(_data->view(entry().url));
+}
+
+std::optional<QString> VelmoPlaylistItem::group() const
+{
+    const auto &e = entry();
+    if (!e.hasGroup)
+        return std::nullopt;
+    return QString::fromUtf8(_data->view(e.group));
+}
+
+QByteArrayView VelmoPlaylistItem::nameUtf8() const
+{
+    const auto &e = entry();
+    return e.nameUnknown ? QByteArrayView("Unknown") : _data->view(e.name);
+}
+
+QByteArrayView VelmoPlaylistItem::urlUtf8() const
+{
+    return _data->view(entry().url);
+}
+
+QByteArrayView VelmoPlaylistItem::groupUtf8() const
+{
+    return _data->view(entry().group);
+}
+
+QList<VelmoPlaylistItem> VelmoPlaylist::toList() const
+{
+    QList<VelmoPlaylistItem> items;
+    items.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        items.emplace_back(_data, i);
+    return items;
+}
+
+QString SavedPlaylist::toJsonText() const
+{
+    return JsonText::object({{u"url"_s, JsonText::quoted(url)}, {u"name"_s, JsonText::quoted(name)}});
+}
+
+std::optional<SavedPlaylist> SavedPlaylist::fromJson(const QJsonObject &json)
+{
+    const QJsonValue url = json.value(u"url"_s);
+    const QJsonValue name = json.value(u"name"_s);
+    if (!url.isString() || !name.isString())
+        return std::nullopt;
+    return SavedPlaylist{url.toString(), name.toString()};
+}

@@ -1,0 +1,82 @@
+#include "velmo_service.h"
+
+#include "m3u_parser.h"
+#include "playlist_error.h"
+#include "text_whitespace.h"
+#include "platform/http_client.h"
+#include "platform/settings.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+VelmoPlaylist itemsOrThrow(M3uParser::Result result)
+{
+    if (!result.data)
+        throw PlaylistError(PlaylistError::Kind::Format, result.error);
+    return VelmoPlaylist(std::move(result.data));
+}
+
+} // namespace
+
+QString VelmoService::buildPlaylistUrl(const QString &input)
+{
+    const QString trimmed = TextWhitespace::trimmed(input);
+    if (trimmed.isEmpty())
+        throw PlaylistError(PlaylistError::Kind::Argument, u"Input cannot be empty"_s);
+    if (trimmed.startsWith(u"http://"_s) || trimmed.startsWith(u"https://"_s))
+        return trimmed;
+    return Settings::instance().portalHttpBase + u'/' + trimmed + u".m3u"_s;
+}
+
+QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(QString input)
+{
+    const QString url = buildPlaylistUrl(input);
+    const HttpResponse response = co_await HttpClient().get(url);
+    if (!response.transportOk())
+        throw PlaylistError(PlaylistError::Kind::Network, response.errorString);
+    if (response.statusCode != 200)
+        throw PlaylistError(PlaylistError::Kind::Status,
+                            u"Failed to load playlist (status %1)"_s.arg(response.statusCode));
+
+    const QString mediaBaseUrl = Settings::instance().mediaBaseUrl;
+    M3uParser::Result parsed = co_await QtConcurrent::run(
+        [body = response.body, mediaBaseUrl]() mutable { return M3uParser::parse(std::move(body), mediaBaseUrl); });
+    co_return itemsOrThrow(std::move(parsed));
+}
+
+VelmoPlaylist VelmoService::loadPlaylistFile(const QString &path)
+{
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw PlaylistError(PlaylistError::Kind::File, u"Cannot open %1: %2"_s.arg(path, file->errorString()));
+    const qint64 size = file->size();
+    if (size == 0)
+        return {};
+    uchar *mapped = file->map(0, size);
+    if (!mapped)
+        return parsePlaylist(file->readAll());
+    QByteArray view = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+    return itemsOrThrow(M3uParser::parse(std::move(view), Settings::instance().mediaBaseUrl, file));
+}
+
+VelmoPlaylist VelmoService::parsePlaylist(QByteArray body)
+{
+    return itemsOrThrow(M3uParser::parse(std::move(body), Settings::instance().mediaBaseUrl));
+}
+
+std::optional<QString> VelmoService::parseLogo(const QString &line)
+{
+    const QByteArray utf8 = line.toUtf8();
+    const auto value = M3uParser::attributeValue(utf8, "tvg-logo=\"");
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    const QString logo = QString::fromUtf8(*value);
+    if (logo.startsWith(u"http://"_s) || logo.startsWith(u"https://"_s))
+        return logo;
+    return Settings::instance().mediaBaseUrl + logo;
+}

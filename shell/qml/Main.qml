@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Velmo
+
+// The application root. Its layers (mini-player overlay, remote-key wrapper, drawer navigation
+// with the home screen) join as they are built; pages are pushed on the one root stack.
+ApplicationWindow {
+    id: window
+
+    x: 10
+    y: 10
+    width: 1280
+    height: 720
+    title: "Velmo Player"
+    // The host shows the window once its first frame is ready.
+    visible: false
+
+    Material.theme: root.darkMode ? Material.Dark : Material.Light
+    Material.primary: Material.DeepPurple
+    Material.accent: Material.DeepPurple
+
+    color: root.pageBackground
+    Behavior on color { ColorAnimation { duration: 200 } }
+
+    MyApp { id: root }
+
+    StackView {
+        id: pages
+        objectName: "rootStack"
+        anchors.fill: parent
+        initialItem: Item {
+            Label {
+                anchors.centerIn: parent
+                text: "Velmo Player"
+                font.pixelSize: 36
+                font.weight: Font.Bold
+                font.letterSpacing: 0.4
+                color: root.darkMode ? "#FFFFFF" : "#17262A"
+            }
+        }
+    }
+
+    NoticeBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        text: root.notice
+        onDismissed: root.dismissNotice()
+    }
+}

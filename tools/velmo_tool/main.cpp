@@ -1,0 +1,36 @@
+// velmo-tool: the playlist core from the command line, for scripts and benchmarks.
+
+#include "parse_command.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void printUsage()
+{
+    std::fputs("usage: velmo-tool COMMAND ...\n"
+               "  parse INPUT [--count]   the playlist at INPUT (URL, code or file) as JSON\n",
+               stderr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(u"velmo-tool"_s);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        printUsage();
+        return 2;
+    }
+    const QString command = arguments.takeFirst();
+    if (command == u"parse"_s)
+        return ParseCommand::run(arguments);
+    printUsage();
+    return 2;
+}

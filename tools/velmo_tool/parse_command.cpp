@@ -1,0 +1,48 @@
+#include "parse_command.h"
+
+#include "playlist_json.h"
+#include "playlist/playlist_error.h"
+#include "platform/blocking_wait.h"
+#include "playlist/velmo_service.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A path to an existing file is read from disk; anything else is what a user would paste.
+VelmoPlaylist load(const QString &input)
+{
+    if (QFileInfo(input).isFile())
+        return VelmoService::loadPlaylistFile(input);
+    return blockingWait(VelmoService::fetchPlaylist(input));
+}
+
+void write(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+} // namespace
+
+int ParseCommand::run(const QStringList &arguments)
+{
+    const bool countOnly = arguments.contains(u"--count"_s);
+    QStringList positional = arguments;
+    positional.removeAll(u"--count"_s);
+    if (positional.size() != 1) {
+        std::fputs("usage: velmo-tool parse INPUT [--count]\n", stderr);
+        return 2;
+    }
+    try {
+        const VelmoPlaylist items = load(positional.constFirst());
+        write(countOnly ? QByteArray::number(items.size()) + '\n' : PlaylistJson::itemsArray(items));
+        return 0;
+    } catch (const PlaylistError &error) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
+        return 1;
+    }
+}
