@@ -25,7 +25,7 @@ bool VelmoApp::main(QQmlApplicationEngine &engine)
 
     // 7. The root.
     engine.addImportPath(u"qrc:/qt/qml"_s);
-    engine.load(QUrl(u"qrc:/qt/qml/Velmo/shell/qml/Main.qml"_s));
+    engine.load(QUrl(u"qrc:/qt/qml/Velmo/Main.qml"_s));
     if (engine.rootObjects().isEmpty()) {
         qCCritical(lcStartup) << "The application root could not be created";
         return false;

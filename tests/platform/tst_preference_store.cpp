@@ -1,0 +1,106 @@
+// The preference store: kinds survive a restart, damaged files are set aside, failed writes lose
+// nothing.
+
+#include "platform/preference_store.h"
+#include "platform/store_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestPreferenceStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    QString path() const { return _dir.filePath(u"preferences.json"_s); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private Q_SLOTS:
+    void init() { QFile::remove(path()); }
+
+    void valuesSurviveARestart()
+    {
+        {
+            PreferenceStore store(path());
+            store.setString(u"text"_s, u"päth \"quoted\""_s);
+            store.setBool(u"flag"_s, true);
+            store.setInt(u"count"_s, 9007199254740991LL);
+            store.setStringList(u"list"_s, {u"a"_s, QString(), u"{\"url\":\"x\"}"_s});
+            store.setString(u"gone"_s, u"x"_s);
+            store.remove(u"gone"_s);
+        }
+        PreferenceStore reopened(path());
+        QCOMPARE(reopened.getString(u"text"_s), u"päth \"quoted\""_s);
+        QCOMPARE(reopened.getBool(u"flag"_s), true);
+        QCOMPARE(reopened.getInt(u"count"_s), 9007199254740991LL);
+        QCOMPARE(reopened.getStringList(u"list"_s), (QStringList{u"a"_s, QString(), u"{\"url\":\"x\"}"_s}));
+        QVERIFY(!reopened.contains(u"gone"_s));
+        QVERIFY(reopened.loadWarning().isEmpty());
+    }
+
+    void aValueOfAnotherKindReadsAsAbsent()
+    {
+        writeFile(path(), "{\"s\": 1, \"b\": \"true\", \"i\": 1.5, \"l\": [\"a\", 2], \"n\": null}");
+        PreferenceStore store(path());
+        QVERIFY(!store.getString(u"s"_s));
+        QVERIFY(!store.getBool(u"b"_s));
+        QVERIFY(!store.getInt(u"i"_s));
+        QVERIFY(!store.getStringList(u"l"_s));
+        QVERIFY(!store.getString(u"n"_s));
+        QVERIFY(!store.getString(u"missing"_s));
+    }
+
+    void damagedFileIsSetAsideNotLost_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("truncated JSON") << QByteArray("{\"velmo_saved_playlists_v2\": [\"a");
+        QTest::newRow("not an object") << QByteArray("[\"a\", \"b\"]");
+        QTest::newRow("binary garbage") << QByteArray("\x00\xFF\x10garbage", 10);
+    }
+
+    void damagedFileIsSetAsideNotLost()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(path(), content);
+        PreferenceStore store(path());
+        QVERIFY(!store.loadWarning().isEmpty());
+        QVERIFY(!store.contains(u"velmo_saved_playlists_v2"_s));
+
+        const QStringList aside = QDir(_dir.path()).entryList({u"preferences.json.damaged-*"_s});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(_dir.filePath(aside.constFirst()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        kept.remove();
+
+        // The store works on: the next write makes a fresh, readable file.
+        store.setBool(u"flag"_s, true);
+        QCOMPARE(PreferenceStore(path()).getBool(u"flag"_s), true);
+    }
+
+    void failedWriteKeepsTheValueAndLeavesNoDebris()
+    {
+        PreferenceStore store(path());
+        store.setString(u"key"_s, u"old"_s);
+        // Something that cannot be replaced now stands where the file goes (works as root too).
+        QVERIFY(QFile::remove(path()));
+        QVERIFY(QDir().mkpath(path() + u"/occupied"_s));
+        QVERIFY_THROWS_EXCEPTION(StoreError, store.setString(u"key"_s, u"new"_s));
+        QCOMPARE(store.getString(u"key"_s), u"old"_s);
+        QCOMPARE(QDir(_dir.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(QDir(path()).removeRecursively());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferenceStore)
+#include "tst_preference_store.moc"

@@ -1,0 +1,141 @@
+// Saved playlists and the portal sign-in, on the real preference file and the real credential
+// store (the test command runs this inside its own D-Bus session with an unlocked keyring).
+
+#include "platform/blocking_wait.h"
+#include "platform/credential_store.h"
+#include "platform/preference_store.h"
+#include "playlist/app_preferences_store.h"
+#include "playlist/velmo_playlist_store.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString savedKey = u"velmo_saved_playlists_v2"_s;
+
+QStringList describe(const QList<SavedPlaylist> &playlists)
+{
+    QStringList out;
+    for (const SavedPlaylist &p : playlists)
+        out << p.url + u'=' + p.name;
+    return out;
+}
+
+} // namespace
+
+class TestPlaylistStores : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dataDir;
+    PreferenceStore &prefs() { return PreferenceStore::instance(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+        blockingWait(AppPreferencesStore::clearDisplayConfig());
+        QVERIFY2(CredentialStore::instance().isPersistent(),
+                 "these tests need a Secret Service; run them through the project's test command");
+    }
+
+    void init()
+    {
+        prefs().remove(savedKey);
+        blockingWait(AppPreferencesStore::clearDisplayConfig());
+    }
+
+    void addMovesToFrontAndTrims()
+    {
+        VelmoPlaylistStore::addPlaylist(u" http://a "_s, u" First "_s);
+        VelmoPlaylistStore::addPlaylist(u"code2"_s, u"Second"_s);
+        VelmoPlaylistStore::addPlaylist(u"http://a"_s, u"Renamed by adding"_s);
+        VelmoPlaylistStore::addPlaylist(u"   "_s, u"ignored"_s);
+        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()),
+                 (QStringList{u"http://a=Renamed by adding"_s, u"code2=Second"_s}));
+        // Stored as one JSON object text per element, "url" first.
+        QCOMPARE(prefs().getStringList(savedKey)->constFirst(), u"{\"url\":\"http://a\",\"name\":\"Renamed by adding\"}"_s);
+    }
+
+    void olderElementsLoadAsBareEntriesAndAreRewrittenOnRename()
+    {
+        const QStringList stored{u"http://plain.example/list.m3u"_s, u"{\"url\":\"u\"}"_s, u"[1]"_s,
+                                 u"{\"url\":\"x\",\"name\":\"X\"}"_s};
+        prefs().setStringList(savedKey, stored);
+        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()),
+                 (QStringList{u"http://plain.example/list.m3u=http://plain.example/list.m3u"_s,
+                              u"{\"url\":\"u\"}={\"url\":\"u\"}"_s, u"[1]=[1]"_s, u"x=X"_s}));
+        QCOMPARE(prefs().getStringList(savedKey), stored); // a read writes nothing
+
+        VelmoPlaylistStore::renamePlaylist(u" http://plain.example/list.m3u "_s, u" Plain "_s);
+        QCOMPARE(prefs().getStringList(savedKey)->constFirst(),
+                 u"{\"url\":\"http://plain.example/list.m3u\",\"name\":\"Plain\"}"_s);
+    }
+
+    void removeAndRenameCompareExactly()
+    {
+        VelmoPlaylistStore::savePlaylists({{u"http://A"_s, u"upper"_s}, {u"http://a"_s, u"lower"_s}, {u"http://a"_s, u"dup"_s}});
+        VelmoPlaylistStore::renamePlaylist(u"http://a"_s, u"renamed"_s);
+        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()),
+                 (QStringList{u"http://A=upper"_s, u"http://a=renamed"_s, u"http://a=dup"_s}));
+        VelmoPlaylistStore::removePlaylist(u" http://a"_s);
+        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{u"http://A=upper"_s});
+
+        const QStringList before = *prefs().getStringList(savedKey);
+        VelmoPlaylistStore::renamePlaylist(u"http://missing"_s, u"x"_s);
+        QCOMPARE(prefs().getStringList(savedKey), before);
+    }
+
+    void signInRoundTripsWithoutThePasswordInPreferences()
+    {
+        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), std::nullopt);
+        blockingWait(AppPreferencesStore::saveDisplayConfig(u"alice"_s, u"s3cret-pässword"_s));
+        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()),
+                 (AppDisplayConfig{u"alice"_s, u"s3cret-pässword"_s}));
+
+        QFile file(prefs().filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = file.readAll();
+        QVERIFY(onDisk.contains("alice"));
+        QVERIFY(!onDisk.contains("s3cret"));
+
+        blockingWait(AppPreferencesStore::clearDisplayConfig());
+        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), std::nullopt);
+        QVERIFY(!prefs().contains(u"app_display_id"_s));
+    }
+
+    void userNameAloneIsNoSignIn()
+    {
+        prefs().setString(u"app_display_id"_s, u"bob"_s);
+        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), std::nullopt);
+    }
+
+    void legacyPasswordMovesIntoTheCredentialStore()
+    {
+        prefs().setString(u"app_display_id"_s, u"carol"_s);
+        prefs().setString(u"app_sync_token"_s, u"old-token"_s);
+        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), (AppDisplayConfig{u"carol"_s, u"old-token"_s}));
+        QVERIFY(!prefs().contains(u"app_sync_token"_s));
+        QCOMPARE(blockingWait(CredentialStore::instance().readPassword()), u"old-token"_s);
+        // A later load finds it in the credential store alone.
+        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), (AppDisplayConfig{u"carol"_s, u"old-token"_s}));
+    }
+
+    void heroFlagsStartFalseAndStayTrue()
+    {
+        QVERIFY(!AppPreferencesStore::isHeroBannerDismissed());
+        QVERIFY(!AppPreferencesStore::isPlaylistHeroDismissed());
+        AppPreferencesStore::setHeroBannerDismissed();
+        QVERIFY(AppPreferencesStore::isHeroBannerDismissed());
+        QVERIFY(!AppPreferencesStore::isPlaylistHeroDismissed());
+        AppPreferencesStore::setPlaylistHeroDismissed();
+        QVERIFY(PreferenceStore(prefs().filePath()).getBool(u"playlist_hero_banner_dismissed"_s).value_or(false));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaylistStores)
+#include "tst_playlist_stores.moc"
