@@ -42,6 +42,7 @@ ApplicationWindow {
     }
 
     NoticeBar {
+        objectName: "noticeBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

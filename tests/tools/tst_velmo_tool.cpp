@@ -1,0 +1,79 @@
+// velmo-tool parse as scripts use it: exact JSON, --count, and errors with status 1.
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run velmoTool(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VELMO_MEDIA_BASE_URL"_s, u"https://media.example/"_s);
+    environment.insert(u"VELMO_PORTAL_HTTP_BASE"_s, u"http://127.0.0.1:9"_s);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELMO_TOOL_PATH), arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(VELMO_TEST_DATA) + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestVelmoTool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parsePrintsTheItemsAsJson()
+    {
+        const Run run = velmoTool({u"parse"_s, QStringLiteral(VELMO_TEST_DATA "/small.m3u")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, fixture(u"small.expected.json"_s));
+    }
+
+    void countPrintsTheNumber()
+    {
+        const Run run = velmoTool({u"parse"_s, QStringLiteral(VELMO_TEST_DATA "/small.m3u"), u"--count"_s});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QByteArray("3\n"));
+    }
+
+    void errorsGoToStderrWithStatusOne_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("invalid UTF-8") << QStringLiteral(VELMO_TEST_DATA "/invalid_utf8.m3u") << QByteArray("UTF-8");
+        QTest::newRow("empty input") << u"   "_s << QByteArray("Input cannot be empty");
+        QTest::newRow("refused connection") << u"some-code"_s << QByteArray("refused");
+    }
+
+    void errorsGoToStderrWithStatusOne()
+    {
+        QFETCH(QString, input);
+        QFETCH(QByteArray, message);
+        const Run run = velmoTool({u"parse"_s, input});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(message), run.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVelmoTool)
+#include "tst_velmo_tool.moc"
