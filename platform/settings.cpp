@@ -62,9 +62,3 @@ Settings Settings::fromEnvironment()
     s.extraCaCertificates = loadCertificates(qEnvironmentVariable("VELMO_CA_CERTIFICATES"));
     return s;
 }
-
-bool Settings::portalConfigured() const
-{
-    return !portalHost.isEmpty() || qEnvironmentVariableIsSet("VELMO_PORTAL_HTTP_BASE")
-        || qEnvironmentVariableIsSet("VELMO_PORTAL_HTTPS_BASE");
-}

@@ -33,7 +33,4 @@ public:
     // Extra trusted CA certificates from the PEM files listed in VELMO_CA_CERTIFICATES
     // (separated by ':'); verification of every TLS peer stays on.
     QList<QSslCertificate> extraCaCertificates;
-
-    // True when a portal was named (host or base override); otherwise the demo portal is used.
-    [[nodiscard]] bool portalConfigured() const;
 };
