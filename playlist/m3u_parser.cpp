@@ -1,10 +1,10 @@
 #include "m3u_parser.h"
 
+#include "byte_search.h"
 #include "text_whitespace.h"
 #include "utf8_validation.h"
 
 #include <cstring>
-#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -12,25 +12,6 @@ namespace {
 
 constexpr QByteArrayView groupPrefix = "group-title=\"";
 constexpr QByteArrayView logoPrefix = "tvg-logo=\"";
-
-std::string_view sv(QByteArrayView v)
-{
-    return {v.data(), size_t(v.size())};
-}
-
-// Position of needle in text at or after from, or npos. glibc's memmem is several times faster
-// than a first-character scan for the short attribute names searched on every line.
-size_t find(std::string_view text, std::string_view needle, size_t from)
-{
-#ifdef __GLIBC__
-    if (from > text.size())
-        return std::string_view::npos;
-    const void *hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-    return hit ? size_t(static_cast<const char *>(hit) - text.data()) : std::string_view::npos;
-#else
-    return text.find(needle, from);
-#endif
-}
 
 bool startsWithHttp(QByteArrayView value)
 {
@@ -72,25 +53,23 @@ private:
 bool holdsLineSeparator(QByteArrayView value)
 {
     // U+2028 and U+2029 are E2 80 A8 and E2 80 A9; `.` of a regular expression stops at them.
-    return sv(value).find("\xE2\x80\xA8") != std::string_view::npos
-        || sv(value).find("\xE2\x80\xA9") != std::string_view::npos;
+    return ByteSearch::contains(value, "\xE2\x80\xA8") || ByteSearch::contains(value, "\xE2\x80\xA9");
 }
 
 } // namespace
 
 std::optional<QByteArrayView> M3uParser::attributeValue(QByteArrayView line, QByteArrayView attributePrefix)
 {
-    const std::string_view text = sv(line);
-    size_t from = 0;
+    qsizetype from = 0;
     while (true) {
-        const size_t start = find(text, sv(attributePrefix), from);
-        if (start == std::string_view::npos)
+        const qsizetype start = ByteSearch::find(line, attributePrefix, from);
+        if (start < 0)
             return std::nullopt;
-        const size_t valueStart = start + size_t(attributePrefix.size());
-        const size_t quote = text.find('"', valueStart);
-        if (quote == std::string_view::npos)
+        const qsizetype valueStart = start + attributePrefix.size();
+        const qsizetype quote = line.indexOf('"', valueStart);
+        if (quote < 0)
             return std::nullopt; // no later match can close either
-        const QByteArrayView value = line.sliced(qsizetype(valueStart), qsizetype(quote - valueStart));
+        const QByteArrayView value = line.sliced(valueStart, quote - valueStart);
         if (!holdsLineSeparator(value))
             return value;
         from = start + 1;
@@ -131,11 +110,11 @@ M3uParser::Result M3uParser::parse(QByteArray body, const QString &mediaBaseUrl,
             continue;
 
         PlaylistData::Entry entry;
-        const size_t comma = sv(pending).rfind(',');
-        if (comma == std::string_view::npos || comma + 1 == size_t(pending.size()))
+        const qsizetype comma = pending.lastIndexOf(',');
+        if (comma < 0 || comma + 1 == pending.size())
             entry.nameUnknown = true;
         else
-            entry.name = span(TextWhitespace::trimmedUtf8(pending.sliced(qsizetype(comma + 1))));
+            entry.name = span(TextWhitespace::trimmedUtf8(pending.sliced(comma + 1)));
         if (const auto logo = attributeValue(pending, logoPrefix); logo && !logo->isEmpty()) {
             entry.logo = span(*logo);
             entry.logoRelative = !startsWithHttp(*logo);

@@ -9,6 +9,11 @@
 namespace TextWhitespace {
 
 [[nodiscard]] bool isWhitespace(char32_t c);
+// The white-space class \s of regular expressions: the same set without U+0085 (NEL).
+[[nodiscard]] inline bool isRegExpSpace(char32_t c)
+{
+    return c != 0x85 && isWhitespace(c);
+}
 [[nodiscard]] QString trimmed(QStringView text);
 
 // The same trim over UTF-8 bytes, without decoding; the input must be valid UTF-8.
