@@ -2,24 +2,38 @@
 
 #include "platform/json_text.h"
 
+#include <QStringDecoder>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// QString::fromUtf8 drops a byte-order mark at the start of the text; a value that begins with
+// one (a group title, a logo path) must keep it.
+QString decoded(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+} // namespace
 
 QString VelmoPlaylistItem::name() const
 {
     const auto &e = entry();
-    return e.nameUnknown ? u"Unknown"_s : QString::fromUtf8(_data->view(e.name));
+    return e.nameUnknown ? u"Unknown"_s : decoded(_data->view(e.name));
 }
 
 QString VelmoPlaylistItem::logo() const
 {
     const auto &e = entry();
-    const QString value = QString::fromUtf8(_data->view(e.logo));
+    const QString value = decoded(_data->view(e.logo));
     return e.logoRelative ? _data->mediaBaseUrl + value : value;
 }
 
 QString VelmoPlaylistItem::url() const
 {
-    return QString::fromUtf8(_data->view(entry().url));
+    return decoded(_data->view(entry().url));
 }
 
 std::optional<QString> VelmoPlaylistItem::group() const
@@ -27,7 +41,7 @@ std::optional<QString> VelmoPlaylistItem::group() const
     const auto &e = entry();
     if (!e.hasGroup)
         return std::nullopt;
-    return QString::fromUtf8(_data->view(e.group));
+    return decoded(_data->view(e.group));
 }
 
 QByteArrayView VelmoPlaylistItem::nameUtf8() const

@@ -35,8 +35,11 @@ QString VelmoService::buildPlaylistUrl(const QString &input)
 
 QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(QString input)
 {
+    // Temporaries with destructors are kept out of co_await expressions: GCC 12 may destroy such
+    // a temporary twice (seen as a use-after-free of a lambda's captured buffer).
     const QString url = buildPlaylistUrl(input);
-    const HttpResponse response = co_await HttpClient().get(url);
+    const HttpClient client;
+    const HttpResponse response = co_await client.get(url);
     if (!response.transportOk())
         throw PlaylistError(PlaylistError::Kind::Network, response.errorString);
     if (response.statusCode != 200)
@@ -44,8 +47,9 @@ QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(QString input)
                             u"Failed to load playlist (status %1)"_s.arg(response.statusCode));
 
     const QString mediaBaseUrl = Settings::instance().mediaBaseUrl;
-    M3uParser::Result parsed = co_await QtConcurrent::run(
-        [body = response.body, mediaBaseUrl]() mutable { return M3uParser::parse(std::move(body), mediaBaseUrl); });
+    auto parse = [body = response.body, mediaBaseUrl]() mutable { return M3uParser::parse(std::move(body), mediaBaseUrl); };
+    QFuture<M3uParser::Result> parsing = QtConcurrent::run(std::move(parse));
+    M3uParser::Result parsed = co_await parsing;
     co_return itemsOrThrow(std::move(parsed));
 }
 

@@ -81,6 +81,9 @@ private Q_SLOTS:
         QTest::newRow("pending line at the end is dropped")
             << QByteArray("#EXTINF:-1,A\nhttp://s/a\n#EXTINF:-1,B\n")
             << QStringList{u"A||http://s/a|0|<null>"_s};
+        QTest::newRow("a value may begin with a byte-order mark")
+            << QByteArray("#EXTINF:-1 group-title=\"\xEF\xBB\xBFG\",N\nu\n")
+            << QStringList{u"N||u|0|\uFEFFG"_s};
         QTest::newRow("empty body") << QByteArray() << QStringList{};
         QTest::newRow("no pairs") << QByteArray("#EXTM3U\n\n# comment\n") << QStringList{};
     }

@@ -1,0 +1,414 @@
+#include "raw_http.h"
+#include "tools/demo_portal/demo_catalog.h"
+#include "tools/demo_portal/demo_portal.h"
+#include "tools/demo_portal/live_playlist.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using DemoPortalDetail::LivePlaylist;
+
+namespace {
+
+constexpr int replyWaitMs = 15'000;
+
+std::unique_ptr<QNetworkReply> fetch(QNetworkAccessManager &network, const QNetworkRequest &request)
+{
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(replyWaitMs);
+    return reply;
+}
+
+int statusOf(const QNetworkReply &reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QByteArray get(quint16 port, const QByteArray &target)
+{
+    return RawHttp::exchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+
+} // namespace
+
+class TestDemoPortal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void playlistRoutes_data();
+    void playlistRoutes();
+    void demoPlaylistShape();
+    void statusRoute_data();
+    void statusRoute();
+    void faultPlaylists();
+    void truncatedBodyIsAnError();
+    void stalledBodyKeepsTheConnectionOpen();
+    void https_data();
+    void https();
+    void pathTraversalIsRejected_data();
+    void pathTraversalIsRejected();
+    void keptAliveConnectionAnswersPipelinedRequests();
+    void manyConcurrentConnections();
+    void livePlaylistOverHttp();
+    void generatedMedia();
+
+private:
+    QUrl http(const QString &path) const { return QUrl(_portal->httpBaseUrl().toString() + path); }
+    quint16 httpPort() const { return static_cast<quint16>(_portal->httpBaseUrl().port()); }
+
+    QTemporaryDir _dataDir;
+    std::unique_ptr<DemoPortal> _portal;
+    QNetworkAccessManager _network;
+};
+
+void TestDemoPortal::initTestCase()
+{
+    QVERIFY(_dataDir.isValid());
+    DemoPortal::Options options;
+    options.dataDir = _dataDir.path();
+    options.user = u"alice"_s;
+    options.password = u"p@ss word"_s;
+    options.playlistCode = u"abc123"_s;
+    options.generateMedia = false;
+    _portal = std::make_unique<DemoPortal>(options);
+    QString error;
+    QVERIFY2(_portal->start(&error), qPrintable(error));
+
+    // A file of our own in the media folder, for the traversal checks to have a served neighbour.
+    QVERIFY(QDir().mkpath(_portal->mediaDir()));
+    QFile notes(_portal->mediaDir() + u"/notes.txt"_s);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("just notes\n");
+}
+
+void TestDemoPortal::playlistRoutes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::newRow("demo code") << u"/demo.m3u"_s << 200;
+    QTest::newRow("configured code") << u"/abc123.m3u"_s << 200;
+    QTest::newRow("unknown code") << u"/zzz999.m3u"_s << 404;
+    QTest::newRow("code in other case") << u"/ABC123.m3u"_s << 404;
+    QTest::newRow("right credentials") << u"/u/alice/p@ss word"_s << 200;
+    QTest::newRow("wrong password") << u"/u/alice/p@ss"_s << 404;
+    QTest::newRow("wrong user") << u"/u/Alice/p@ss word"_s << 404;
+    QTest::newRow("missing password") << u"/u/alice"_s << 404;
+    QTest::newRow("unknown path") << u"/nothing/here"_s << 404;
+}
+
+void TestDemoPortal::playlistRoutes()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    const auto reply = fetch(_network, QNetworkRequest(http(path)));
+    QVERIFY(reply->isFinished());
+    QCOMPARE(statusOf(*reply), status);
+    if (status == 200) {
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"audio/mpegurl"_s);
+        QVERIFY(reply->readAll().startsWith("#EXTM3U\n#EXTINF:-1 "));
+    }
+}
+
+void TestDemoPortal::demoPlaylistShape()
+{
+    const auto reply = fetch(_network, QNetworkRequest(http(u"/demo.m3u"_s)));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QStringList lines = QString::fromUtf8(reply->readAll()).split(u'\n');
+    QCOMPARE(lines.takeFirst(), u"#EXTM3U"_s);
+    QCOMPARE(lines.takeLast(), QString()); // ends with a newline
+    QCOMPARE(lines.size() % 2, 0);
+
+    static const QRegularExpression extinf(
+        uR"re(^#EXTINF:-1 tvg-id="[^"]*" tvg-name="([^"]+)" tvg-logo="([^"]*)" group-title="([^"]+)",(.+)$)re"_s);
+    const QString httpBase = _portal->httpBaseUrl().toString() + u'/';
+    const QString logoBase = _portal->httpsBaseUrl().toString() + u"/media/logos/"_s;
+    QHash<QString, QStringList> namesByGroup;
+    int relativeLogos = 0;
+    for (qsizetype i = 0; i < lines.size(); i += 2) {
+        const QRegularExpressionMatch match = extinf.match(lines[i]);
+        QVERIFY2(match.hasMatch(), qPrintable(lines[i]));
+        QCOMPARE(match.captured(1), match.captured(4));
+        QVERIFY2(lines[i + 1].startsWith(httpBase), qPrintable(lines[i + 1]));
+        const QString logo = match.captured(2);
+        if (logo.startsWith(u"logos/"))
+            ++relativeLogos;
+        else
+            QVERIFY2(logo.startsWith(logoBase), qPrintable(logo));
+        namesByGroup[match.captured(3)].append(match.captured(4));
+    }
+
+    QCOMPARE(relativeLogos, 1);
+    QCOMPARE(namesByGroup.value(u"Series: Demo Show"_s),
+             QStringList({u"Demo Show S01 E01"_s, u"Demo Show S01 E02"_s, u"Demo Show S01 E03"_s}));
+    QVERIFY(namesByGroup.value(u"Movies"_s).contains(u"Demo Film One (2023) 1080p"_s));
+    for (const QString &group : {u"Live: News"_s, u"Live: Sports"_s, u"Catchup"_s, u"Special Events"_s})
+        QVERIFY2(!namesByGroup.value(group).isEmpty(), qPrintable(group));
+}
+
+void TestDemoPortal::statusRoute_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    for (int status : {200, 204, 400, 401, 403, 404, 410, 429, 500, 502, 503})
+        QTest::addRow("%d", status) << u"/test/status/%1"_s.arg(status) << status;
+    QTest::newRow("beyond 599") << u"/test/status/600"_s << 404;
+    QTest::newRow("not a number") << u"/test/status/ok"_s << 404;
+}
+
+void TestDemoPortal::statusRoute()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    const auto reply = fetch(_network, QNetworkRequest(http(path)));
+    QVERIFY(reply->isFinished());
+    QCOMPARE(statusOf(*reply), status);
+    const QByteArray body = reply->readAll();
+    if (status == 204)
+        QVERIFY(body.isEmpty());
+    else
+        QVERIFY2(body.startsWith(QByteArray::number(status) + ' '), body.constData());
+}
+
+void TestDemoPortal::faultPlaylists()
+{
+    const auto empty = fetch(_network, QNetworkRequest(http(u"/test/empty.m3u"_s)));
+    QCOMPARE(statusOf(*empty), 200);
+    QCOMPARE(empty->readAll(), QByteArray());
+
+    const auto redirected = fetch(_network, QNetworkRequest(http(u"/test/redirect.m3u"_s)));
+    QCOMPARE(redirected->error(), QNetworkReply::NoError);
+    QCOMPARE(redirected->url().path(), u"/abc123.m3u"_s);
+    QVERIFY(redirected->readAll().startsWith("#EXTM3U\n"));
+
+    const auto invalid = fetch(_network, QNetworkRequest(http(u"/test/invalid-utf8.m3u"_s)));
+    QCOMPARE(statusOf(*invalid), 200);
+    QVERIFY(invalid->readAll().contains("Bad \xFF Name"));
+
+    const auto windows = fetch(_network, QNetworkRequest(http(u"/test/bom-crlf.m3u"_s)));
+    QCOMPARE(statusOf(*windows), 200);
+    const QByteArray body = windows->readAll();
+    QVERIFY(body.startsWith("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:"));
+    QCOMPARE(body.count("#EXTINF:"), 3);
+    QCOMPARE(body.count('\n'), 7);
+    QCOMPARE(body.count("\r\n"), 7);
+}
+
+void TestDemoPortal::truncatedBodyIsAnError()
+{
+    const auto reply = fetch(_network, QNetworkRequest(http(u"/test/truncated.m3u"_s)));
+    QVERIFY(reply->isFinished());
+    QCOMPARE(statusOf(*reply), 200);
+    QCOMPARE_NE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE_LT(reply->readAll().size(), reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+}
+
+void TestDemoPortal::stalledBodyKeepsTheConnectionOpen()
+{
+    std::unique_ptr<QNetworkReply> reply(_network.get(QNetworkRequest(http(u"/test/stall.m3u"_s))));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > 0, replyWaitMs);
+    QCOMPARE(statusOf(*reply), 200);
+    QVERIFY(reply->peek(8) == "#EXTM3U\n");
+    QVERIFY(!reply->isFinished());
+    reply->abort();
+}
+
+void TestDemoPortal::https_data()
+{
+    QTest::addColumn<bool>("trustPortalCa");
+    QTest::newRow("portal CA added") << true;
+    QTest::newRow("system CAs only") << false;
+}
+
+void TestDemoPortal::https()
+{
+    QFETCH(bool, trustPortalCa);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    QCOMPARE(tls.peerVerifyMode(), QSslSocket::AutoVerifyPeer); // i.e. verified, as a client
+    if (trustPortalCa) {
+        const QList<QSslCertificate> ca = QSslCertificate::fromPath(_portal->caCertificatePath());
+        QCOMPARE(ca.size(), 1);
+        tls.addCaCertificates(ca);
+    }
+    QNetworkRequest request(QUrl(_portal->httpsBaseUrl().toString() + u"/demo.m3u"_s));
+    request.setSslConfiguration(tls);
+
+    QNetworkAccessManager network; // its own connection cache: no TLS session is shared between rows
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QSignalSpy sslErrors(reply.get(), &QNetworkReply::sslErrors);
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(finished.wait(replyWaitMs));
+
+    if (trustPortalCa) {
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(statusOf(*reply), 200);
+        QVERIFY(reply->readAll().startsWith("#EXTM3U"));
+        QCOMPARE(sslErrors.size(), 0);
+    } else {
+        QCOMPARE(reply->error(), QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(sslErrors.size(), 1);
+    }
+}
+
+void TestDemoPortal::pathTraversalIsRejected_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::newRow("dot dot") << "/media/../tls/key.pem"_ba;
+    QTest::newRow("encoded dot dot") << "/media/%2e%2e/tls/key.pem"_ba;
+    QTest::newRow("encoded slash") << "/media/..%2Ftls%2Fkey.pem"_ba;
+    QTest::newRow("backslash") << "/media/..%5Ctls%5Ckey.pem"_ba;
+    QTest::newRow("hidden file") << "/media/.complete"_ba;
+    QTest::newRow("through live segment") << "/live/news-24/..%2F..%2Ftls%2Fkey.pem"_ba;
+}
+
+void TestDemoPortal::pathTraversalIsRejected()
+{
+    QFETCH(QByteArray, target);
+    QByteArray received = get(httpPort(), "/media/notes.txt");
+    QCOMPARE(RawHttp::takeResponse(&received).body, "just notes\n"_ba);
+
+    received = get(httpPort(), target);
+    const RawHttp::Response response = RawHttp::takeResponse(&received);
+    QVERIFY2(response.status == 400 || response.status == 404, response.head.constData());
+    QVERIFY(!response.body.contains("PRIVATE KEY"));
+}
+
+void TestDemoPortal::keptAliveConnectionAnswersPipelinedRequests()
+{
+    QByteArray received = RawHttp::exchange(httpPort(),
+                                            "HEAD /demo.m3u HTTP/1.1\r\nHost: x\r\n\r\n"
+                                            "GET /test/status/204 HTTP/1.1\r\nHost: x\r\n\r\n"
+                                            "GET /demo.m3u HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const RawHttp::Response head = RawHttp::takeResponse(&received, true);
+    const RawHttp::Response noContent = RawHttp::takeResponse(&received, true);
+    const RawHttp::Response playlist = RawHttp::takeResponse(&received);
+
+    QCOMPARE(head.status, 200);
+    QCOMPARE(head.header("Connection"), "keep-alive"_ba);
+    QCOMPARE(noContent.status, 204);
+    QVERIFY(noContent.header("Content-Length").isEmpty());
+    QCOMPARE(playlist.status, 200);
+    QCOMPARE(playlist.header("Connection"), "close"_ba);
+    QVERIFY(playlist.body.startsWith("#EXTM3U\n"));
+    QCOMPARE(playlist.header("Content-Length"), head.header("Content-Length"));
+    QCOMPARE(playlist.body.size(), head.header("Content-Length").toLongLong());
+    QCOMPARE(received, QByteArray()); // nothing after the announced lengths
+}
+
+void TestDemoPortal::manyConcurrentConnections()
+{
+    constexpr int count = 40;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    int closed = 0;
+    for (int i = 0; i < count; ++i) {
+        auto &socket = sockets.emplace_back(std::make_unique<QTcpSocket>());
+        connect(socket.get(), &QTcpSocket::disconnected, this, [&closed] { ++closed; });
+        socket->connectToHost(QHostAddress::LocalHost, httpPort());
+    }
+    // All are connected before the first request goes out, so the server holds them at once.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(sockets.begin(), sockets.end(),
+                                         [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; }),
+                             replyWaitMs);
+    for (auto &socket : sockets)
+        socket->write("GET /test/status/200 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(closed, count, replyWaitMs);
+    for (auto &socket : sockets)
+        QVERIFY(socket->readAll().startsWith("HTTP/1.1 200 OK\r\n"));
+}
+
+void TestDemoPortal::livePlaylistOverHttp()
+{
+    const qint64 before = LivePlaylist::mediaSequence(QDateTime::currentMSecsSinceEpoch());
+    const auto reply = fetch(_network, QNetworkRequest(http(u"/live/news-24.m3u8"_s)));
+    const qint64 after = LivePlaylist::mediaSequence(QDateTime::currentMSecsSinceEpoch());
+    QCOMPARE(statusOf(*reply), 200);
+    QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"application/vnd.apple.mpegurl"_s);
+
+    const QString playlist = QString::fromUtf8(reply->readAll());
+    const QRegularExpressionMatch sequence =
+        QRegularExpression(u"#EXT-X-MEDIA-SEQUENCE:(\\d+)\n"_s).match(playlist);
+    QVERIFY(sequence.hasMatch());
+    QCOMPARE_GE(sequence.captured(1).toLongLong(), before);
+    QCOMPARE_LE(sequence.captured(1).toLongLong(), after);
+    QCOMPARE(playlist.count(u"#EXTINF:"_s), DemoCatalog::liveWindowSegments);
+    QVERIFY(!playlist.contains(u"#EXT-X-ENDLIST"_s));
+
+    const auto unknown = fetch(_network, QNetworkRequest(http(u"/live/no-such-channel.m3u8"_s)));
+    QCOMPARE(statusOf(*unknown), 404);
+}
+
+void TestDemoPortal::generatedMedia()
+{
+    QTemporaryDir dataDir;
+    DemoPortal::Options options;
+    options.dataDir = dataDir.path();
+    auto portal = std::make_unique<DemoPortal>(options);
+    QString error;
+    QVERIFY2(portal->start(&error), qPrintable(error));
+
+    QStringList expected = DemoCatalog::episodes();
+    expected << DemoCatalog::filmWithTracksMp4() << DemoCatalog::filmWithTracksMkv() << DemoCatalog::filmPlainMp4();
+    for (const DemoCatalog::Logo &logo : DemoCatalog::logos())
+        expected << logo.mediaPath;
+    for (int i = 0; i < DemoCatalog::liveSegmentCount; ++i)
+        expected << DemoCatalog::liveSegmentMediaPath(i);
+    for (const QString &path : expected)
+        QVERIFY2(QFileInfo(portal->mediaDir() + u'/' + path).size() > 0, qPrintable(path));
+
+    QFile film(portal->mediaDir() + u'/' + DemoCatalog::filmWithTracksMp4());
+    QVERIFY(film.open(QIODevice::ReadOnly));
+    const QByteArray filmBytes = film.readAll();
+    const QByteArray filmPath = "/media/" + DemoCatalog::filmWithTracksMp4().toUtf8();
+    const auto port = static_cast<quint16>(portal->httpBaseUrl().port());
+
+    QByteArray received = RawHttp::exchange(port, "GET " + filmPath + " HTTP/1.1\r\nRange: bytes=100-1099\r\n"
+                                                  "Connection: close\r\n\r\n");
+    RawHttp::Response response = RawHttp::takeResponse(&received);
+    QCOMPARE(response.status, 206);
+    QCOMPARE(response.header("Content-Range"), "bytes 100-1099/" + QByteArray::number(filmBytes.size()));
+    QCOMPARE(response.header("Content-Type"), "video/mp4"_ba);
+    QCOMPARE(response.header("Accept-Ranges"), "bytes"_ba);
+    QCOMPARE(response.body.size(), 1000);
+    QCOMPARE(response.body, filmBytes.sliced(100, 1000));
+
+    received = RawHttp::exchange(port, "GET " + filmPath + " HTTP/1.1\r\nRange: bytes="
+                                           + QByteArray::number(filmBytes.size()) + "-\r\nConnection: close\r\n\r\n");
+    QCOMPARE(RawHttp::takeResponse(&received).status, 416);
+
+    received = get(port, "/live/sports-one/seg2.ts");
+    response = RawHttp::takeResponse(&received);
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.header("Content-Type"), "video/mp2t"_ba);
+    QCOMPARE(response.body.size(), QFileInfo(portal->mediaDir() + u"/live/seg2.ts"_s).size());
+
+    // A second start on the same folder finds the media complete and leaves it alone.
+    portal.reset();
+    DemoPortal again(options);
+    QSignalSpy generating(&again, &DemoPortal::mediaGenerationStarted);
+    QVERIFY2(again.start(&error), qPrintable(error));
+    QCOMPARE(generating.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDemoPortal)
+#include "tst_demo_portal.moc"

@@ -1,0 +1,93 @@
+// The HTTP client layer: time-outs, cancelling, redirect policy and base URLs, over loopback.
+
+#include "tools/demo_portal/demo_portal.h"
+#include "platform/blocking_wait.h"
+#include "platform/http_client.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _portalDir;
+    std::unique_ptr<DemoPortal> _portal;
+
+    HttpClient client(HttpClient::Options options = {}) const
+    {
+        options.baseUrl = _portal->httpBaseUrl();
+        return HttpClient(options);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DemoPortal::Options options;
+        options.dataDir = _portalDir.path();
+        options.generateMedia = false;
+        _portal = std::make_unique<DemoPortal>(options);
+        QString error;
+        QVERIFY2(_portal->start(&error), qPrintable(error));
+    }
+
+    void resolvesAgainstTheBaseUrl()
+    {
+        const HttpResponse response = blockingWait(client().get(u"/test/status/404"_s));
+        QVERIFY(response.transportOk());
+        QCOMPARE(response.statusCode, 404);
+        QCOMPARE(client().resolve(u"a/b"_s, QUrlQuery(u"x=1&y=2"_s)).toString(),
+                 _portal->httpBaseUrl().toString() + u"/a/b?x=1&y=2"_s);
+    }
+
+    void redirectsFollowedOrNot()
+    {
+        QCOMPARE(blockingWait(client().get(u"/test/redirect.m3u"_s)).statusCode, 200);
+        HttpClient::Options manual;
+        manual.followRedirects = false;
+        const HttpResponse response = blockingWait(client(manual).get(u"/test/redirect.m3u"_s));
+        QCOMPARE(response.statusCode, 302);
+        QVERIFY(response.header("location").endsWith("/demo.m3u"));
+    }
+
+    void silentServerHitsTheReceiveTimeout()
+    {
+        HttpClient::Options options;
+        options.receiveTimeout = 300ms;
+        const HttpResponse response = blockingWait(client(options).get(u"/test/stall.m3u"_s));
+        QCOMPARE(response.failure, HttpResponse::Failure::ReceiveTimeout);
+    }
+
+    void handshakeThatNeverEndsHitsTheConnectTimeout()
+    {
+        // Accepts TCP connections and never answers, so a TLS handshake never completes.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        HttpClient::Options options;
+        options.connectTimeout = 300ms;
+        options.receiveTimeout = 60s;
+        const HttpResponse response = blockingWait(
+            HttpClient(options).get(u"https://127.0.0.1:%1/x"_s.arg(silent.serverPort())));
+        QCOMPARE(response.failure, HttpResponse::Failure::ConnectTimeout);
+    }
+
+    void cancelStopsARequestInFlight()
+    {
+        auto cancel = std::make_shared<HttpCancelHandle>();
+        QTimer::singleShot(200ms, [cancel] { cancel->cancel(); });
+        const HttpResponse response = blockingWait(client().get(u"/test/stall.m3u"_s, {}, cancel));
+        QCOMPARE(response.failure, HttpResponse::Failure::Cancelled);
+
+        // A handle cancelled before the request starts stops it before anything is sent.
+        QCOMPARE(blockingWait(client().get(u"/demo.m3u"_s, {}, cancel)).failure, HttpResponse::Failure::Cancelled);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_http_client.moc"

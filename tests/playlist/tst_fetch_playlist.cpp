@@ -1,0 +1,126 @@
+// The playlist loader over real HTTP and HTTPS, against the demo portal on loopback.
+
+#include "tools/demo_portal/demo_portal.h"
+#include "platform/blocking_wait.h"
+#include "playlist/playlist_error.h"
+#include "playlist/velmo_service.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFetchPlaylist : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _portalDir;
+    std::unique_ptr<DemoPortal> _portal;
+
+    QString http(const QString &path) const { return _portal->httpBaseUrl().toString() + path; }
+
+    static PlaylistError fetchError(const QString &input)
+    {
+        try {
+            (void)blockingWait(VelmoService::fetchPlaylist(input));
+        } catch (const PlaylistError &error) {
+            return error;
+        }
+        return PlaylistError(PlaylistError::Kind::Argument, u"<no error>"_s);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DemoPortal::Options options;
+        options.dataDir = _portalDir.path();
+        options.user = u"alice"_s;
+        options.password = u"pa55word"_s;
+        options.generateMedia = false;
+        _portal = std::make_unique<DemoPortal>(options);
+        QString error;
+        QVERIFY2(_portal->start(&error), qPrintable(error));
+        // The player's settings are read once, on first use: set them before that.
+        for (const auto &[name, value] : _portal->playerEnvironment())
+            qputenv(name.toUtf8().constData(), value.toUtf8());
+    }
+
+    void loadsTheDemoPlaylistByCode()
+    {
+        const VelmoPlaylist playlist = blockingWait(VelmoService::fetchPlaylist(u"  demo "_s));
+        QVERIFY(playlist.size() >= 8);
+        for (qsizetype i = 0; i < playlist.size(); ++i) {
+            QCOMPARE(playlist.at(i).index(), int(i));
+            QVERIFY(playlist.at(i).url().startsWith(u"http://127.0.0.1:"_s));
+        }
+        // Relative logo paths are placed under the media base URL.
+        const QString mediaBase = qEnvironmentVariable("VELMO_MEDIA_BASE_URL");
+        QVERIFY(std::any_of(playlist.begin(), playlist.end(),
+                            [&](const VelmoPlaylistItem &item) { return item.logo().startsWith(mediaBase); }));
+    }
+
+    void loadsThePortalUserAddressOverHttps()
+    {
+        const QString address = qEnvironmentVariable("VELMO_PORTAL_HTTPS_BASE") + u"/u/alice/pa55word"_s;
+        QVERIFY(address.startsWith(u"https://"_s));
+        const VelmoPlaylist playlist = blockingWait(VelmoService::fetchPlaylist(address));
+        QCOMPARE(playlist.size(), blockingWait(VelmoService::fetchPlaylist(u"demo"_s)).size());
+    }
+
+    void followsRedirectsAndHandlesLineEnds_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("count");
+        QTest::newRow("redirect") << u"/test/redirect.m3u"_s << -1;
+        QTest::newRow("byte-order mark and CR LF") << u"/test/bom-crlf.m3u"_s << 3;
+        QTest::newRow("empty body") << u"/test/empty.m3u"_s << 0;
+    }
+
+    void followsRedirectsAndHandlesLineEnds()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, count);
+        const VelmoPlaylist playlist = blockingWait(VelmoService::fetchPlaylist(http(path)));
+        const qsizetype expected = count >= 0 ? count : blockingWait(VelmoService::fetchPlaylist(u"demo"_s)).size();
+        QCOMPARE(playlist.size(), expected);
+    }
+
+    void failsOnEveryStatusButOk_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : {201, 204, 206, 301, 401, 403, 404, 500, 503})
+            QTest::addRow("%d", status) << status;
+    }
+
+    void failsOnEveryStatusButOk()
+    {
+        QFETCH(int, status);
+        const PlaylistError error = fetchError(http(u"/test/status/%1"_s.arg(status)));
+        QCOMPARE(error.kind(), PlaylistError::Kind::Status);
+        QCOMPARE(error.message(), u"Failed to load playlist (status %1)"_s.arg(status));
+    }
+
+    void unknownCodeAndWrongPasswordAreNotFound()
+    {
+        QCOMPARE(fetchError(u"no-such-code"_s).message(), u"Failed to load playlist (status 404)"_s);
+        QCOMPARE(fetchError(http(u"/u/alice/wrong"_s)).message(), u"Failed to load playlist (status 404)"_s);
+    }
+
+    void transportAndFormatFailures()
+    {
+        QCOMPARE(fetchError(http(u"/test/invalid-utf8.m3u"_s)).kind(), PlaylistError::Kind::Format);
+        QCOMPARE(fetchError(http(u"/test/truncated.m3u"_s)).kind(), PlaylistError::Kind::Network);
+
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        const PlaylistError refused = fetchError(u"http://127.0.0.1:%1/list.m3u"_s.arg(port));
+        QCOMPARE(refused.kind(), PlaylistError::Kind::Network);
+        QVERIFY2(refused.message().contains(u"refused"_s, Qt::CaseInsensitive), qPrintable(refused.message()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFetchPlaylist)
+#include "tst_fetch_playlist.moc"

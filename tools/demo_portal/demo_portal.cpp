@@ -1,0 +1,163 @@
+#include "demo_portal.h"
+
+#include "http_connection.h"
+#include "media_generator.h"
+#include "portal_router.h"
+#include "tls_identity.h"
+
+#include <QDir>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+
+using namespace Qt::StringLiterals;
+using namespace DemoPortalDetail;
+
+namespace {
+
+constexpr int listenBacklog = 256; // players open several connections at once
+
+QUrl baseUrl(const QString &scheme, const QTcpServer *server)
+{
+    QUrl url;
+    url.setScheme(scheme);
+    url.setHost(u"127.0.0.1"_s);
+    url.setPort(server ? server->serverPort() : 0);
+    return url;
+}
+
+} // namespace
+
+DemoPortal::DemoPortal(Options options, QObject *parent)
+    : QObject(parent)
+    , _options(std::move(options))
+{
+}
+
+DemoPortal::~DemoPortal()
+{
+    // Connections call into the router; they go before it does.
+    qDeleteAll(findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly));
+}
+
+QString DemoPortal::mediaDir() const
+{
+    return QDir(_options.dataDir).filePath(u"media"_s);
+}
+
+bool DemoPortal::start(QString *error)
+{
+    if (_started) {
+        *error = u"the demo portal is already running"_s;
+        return false;
+    }
+    if (_options.dataDir.isEmpty() || !QDir().mkpath(_options.dataDir)) {
+        *error = u"cannot create the data folder \"%1\""_s.arg(_options.dataDir);
+        return false;
+    }
+    if (!QSslSocket::supportsSsl()) {
+        *error = u"Qt has no TLS backend (is the OpenSSL library installed?)"_s;
+        return false;
+    }
+
+    const std::optional<TlsIdentity> identity =
+        TlsIdentity::loadOrCreate(QDir(_options.dataDir).filePath(u"tls"_s), error);
+    if (!identity)
+        return false;
+    _caCertificatePath = identity->certificatePath();
+
+    if (_options.generateMedia) {
+        MediaGenerator generator(mediaDir());
+        if (!generator.isComplete()) {
+            Q_EMIT mediaGenerationStarted();
+            if (!generator.generate(error))
+                return false;
+        }
+    }
+
+    _httpServer = new QTcpServer(this);
+    _httpsServer = new QSslServer(this);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(identity->certificate());
+    tls.setPrivateKey(identity->privateKey());
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    _httpsServer->setSslConfiguration(tls);
+    // A client that gives up during the handshake (e.g. it does not trust the certificate)
+    // leaves its socket with the server; it is of no further use.
+    connect(_httpsServer, &QSslServer::errorOccurred, this,
+            [](QSslSocket *socket, QAbstractSocket::SocketError) { socket->deleteLater(); });
+
+    if (!listen(_httpServer, _options.httpPort, "HTTP", error)
+        || !listen(_httpsServer, _options.httpsPort, "HTTPS", error)) {
+        delete _httpServer;
+        delete _httpsServer;
+        _httpServer = nullptr;
+        _httpsServer = nullptr;
+        return false;
+    }
+
+    PortalRouter::Config config;
+    config.user = _options.user;
+    config.password = _options.password;
+    config.playlistCodes = QStringList{u"demo"_s};
+    if (!_options.playlistCode.isEmpty() && _options.playlistCode != u"demo")
+        config.playlistCodes.prepend(_options.playlistCode);
+    config.mediaDir = mediaDir();
+    config.httpBase = httpBaseUrl();
+    config.httpsBase = httpsBaseUrl();
+    _router = std::make_unique<PortalRouter>(std::move(config));
+    _started = true;
+    return true;
+}
+
+bool DemoPortal::listen(QTcpServer *server, quint16 port, const char *scheme, QString *error)
+{
+    server->setListenBacklogSize(listenBacklog);
+    connect(server, &QTcpServer::pendingConnectionAvailable, this,
+            [this, server] { acceptPendingConnections(server); });
+    if (server->listen(QHostAddress::LocalHost, port))
+        return true;
+    *error = u"cannot listen for %1 on 127.0.0.1:%2: %3"_s.arg(QLatin1StringView(scheme), QString::number(port),
+                                                               server->errorString());
+    return false;
+}
+
+void DemoPortal::acceptPendingConnections(QTcpServer *server)
+{
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
+        if (!_router) { // not fully started
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        new HttpConnection(
+            socket, [router = _router.get()](const HttpRequest &request) { return router->route(request); }, this);
+    }
+}
+
+QUrl DemoPortal::httpBaseUrl() const
+{
+    return baseUrl(u"http"_s, _httpServer);
+}
+
+QUrl DemoPortal::httpsBaseUrl() const
+{
+    return baseUrl(u"https"_s, _httpsServer);
+}
+
+QString DemoPortal::caCertificatePath() const
+{
+    return _caCertificatePath;
+}
+
+QList<QPair<QString, QString>> DemoPortal::playerEnvironment() const
+{
+    const QString https = httpsBaseUrl().toString();
+    return {
+        {u"VELMO_PORTAL_HTTP_BASE"_s, httpBaseUrl().toString()},
+        {u"VELMO_PORTAL_HTTPS_BASE"_s, https},
+        {u"VELMO_CA_CERTIFICATES"_s, _caCertificatePath},
+        {u"VELMO_MEDIA_BASE_URL"_s, https + u"/media/"_s},
+    };
+}

@@ -1,0 +1,247 @@
+#include "http_connection.h"
+
+#include <QSslSocket>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+namespace DemoPortalDetail {
+
+namespace {
+
+constexpr qsizetype maxHeadSize = 64 * 1024;
+constexpr qint64 fileChunkSize = 64 * 1024;
+constexpr qint64 writeHighWaterMark = 512 * 1024; // stop queueing file data above this
+constexpr int idleTimeoutMs = 30'000;
+constexpr int stallTimeoutMs = 60'000;
+
+// Where the head of the buffered request ends: the index just past its blank line, or -1.
+// Accepts bare LF line ends as well as CR LF.
+qsizetype headEnd(const QByteArray &buffer)
+{
+    const qsizetype crlf = buffer.indexOf("\r\n\r\n");
+    const qsizetype lf = buffer.indexOf("\n\n");
+    if (crlf < 0 && lf < 0)
+        return -1;
+    if (lf < 0 || (crlf >= 0 && crlf < lf))
+        return crlf + 4;
+    return lf + 2;
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, QObject *parent)
+    : QObject(parent)
+    , _socket(socket)
+    , _handler(std::move(handler))
+{
+    _socket->setParent(this);
+    _idleTimer.setSingleShot(true);
+    _idleTimer.setInterval(idleTimeoutMs);
+    _stallTimer.setSingleShot(true);
+    _stallTimer.setInterval(stallTimeoutMs);
+
+    connect(_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+    connect(_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    if (auto *tls = qobject_cast<QSslSocket *>(_socket)) {
+        _tlsSocket = tls;
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &HttpConnection::onBytesWritten);
+    }
+    connect(_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(&_idleTimer, &QTimer::timeout, this, &HttpConnection::closeWhenWritten);
+    connect(&_stallTimer, &QTimer::timeout, this, &HttpConnection::closeWhenWritten);
+
+    _idleTimer.start();
+    // Data may have arrived before the socket was handed over (a TLS socket after its handshake).
+    if (_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &HttpConnection::onReadyRead, Qt::QueuedConnection);
+}
+
+HttpConnection::~HttpConnection() = default;
+
+void HttpConnection::onReadyRead()
+{
+    if (_state == State::Closing) {
+        _socket->readAll(); // nothing more will be answered
+        return;
+    }
+    _buffer += _socket->readAll();
+    if (_state == State::ReadingRequest)
+        handleBufferedRequests();
+}
+
+void HttpConnection::onBytesWritten()
+{
+    if (_state != State::SendingFile)
+        return;
+    writeFileChunks();
+    if (_state == State::ReadingRequest)
+        handleBufferedRequests();
+}
+
+void HttpConnection::handleBufferedRequests()
+{
+    _idleTimer.start();
+    while (_state == State::ReadingRequest && handleOneRequest()) {
+    }
+}
+
+bool HttpConnection::handleOneRequest()
+{
+    if (_requestBodyToSkip > 0) {
+        const qint64 skipped = std::min<qint64>(_requestBodyToSkip, _buffer.size());
+        _buffer.remove(0, skipped);
+        _requestBodyToSkip -= skipped;
+        if (_requestBodyToSkip > 0)
+            return false;
+    }
+    // Empty lines before a request line are to be ignored.
+    qsizetype leading = 0;
+    while (leading < _buffer.size() && (_buffer[leading] == '\r' || _buffer[leading] == '\n'))
+        ++leading;
+    _buffer.remove(0, leading);
+
+    const qsizetype end = headEnd(_buffer);
+    if (end < 0) {
+        if (_buffer.size() > maxHeadSize)
+            sendError(431);
+        return false;
+    }
+    const QByteArray head = _buffer.first(end).trimmed();
+    _buffer.remove(0, end);
+
+    int errorStatus = 400;
+    const std::optional<HttpRequest> request = HttpRequest::parseHead(head, &errorStatus);
+    if (!request) {
+        sendError(errorStatus);
+        return false;
+    }
+    if (request->hasHeader("transfer-encoding")) {
+        sendError(501); // request bodies are never needed here; chunked ones are not read
+        return false;
+    }
+    if (request->hasHeader("content-length")) {
+        bool ok = false;
+        _requestBodyToSkip = request->header("content-length").toLongLong(&ok);
+        if (!ok || _requestBodyToSkip < 0) {
+            sendError(400);
+            return false;
+        }
+    }
+
+    const bool isGetOrHead = request->method() == "GET" || request->isHead();
+    HttpResponse response = isGetOrHead ? _handler(*request) : HttpResponse::text(405);
+    if (!isGetOrHead)
+        response.addHeader("Allow", "GET, HEAD");
+    send(response, request->isHead(), request->wantsKeepAlive());
+    return true;
+}
+
+void HttpConnection::sendError(int status)
+{
+    HttpResponse response = HttpResponse::text(status);
+    response.setCloseAfter(true);
+    send(response, false, false);
+}
+
+void HttpConnection::send(const HttpResponse &response, bool isHead, bool keepAlive)
+{
+    const int status = response.status();
+    _keepAlive = keepAlive && !response.closeAfter() && response.delivery() == HttpResponse::Delivery::Complete
+        && status >= 200;
+    _socket->write(response.head(_keepAlive));
+
+    if (status < 200) {
+        // An interim status as the only answer: the client waits for more, so end the connection.
+        closeWhenWritten();
+        return;
+    }
+    if (isHead || !HttpResponse::statusAllowsBody(status)) {
+        finishResponse();
+        return;
+    }
+
+    switch (response.delivery()) {
+    case HttpResponse::Delivery::Complete:
+        break;
+    case HttpResponse::Delivery::CutShort:
+        _socket->write(response.body());
+        closeWhenWritten();
+        return;
+    case HttpResponse::Delivery::Stall:
+        _socket->write(response.body());
+        _state = State::Stalled;
+        _idleTimer.stop();
+        _stallTimer.start();
+        return;
+    }
+
+    if (response.filePath().isEmpty()) {
+        _socket->write(response.body());
+        finishResponse();
+        return;
+    }
+
+    _file = std::make_unique<QFile>(response.filePath());
+    if (!_file->open(QIODevice::ReadOnly) || !_file->seek(response.fileOffset())) {
+        // The head is out already; all that is left is to end the connection.
+        abortConnection();
+        return;
+    }
+    _fileRemaining = response.fileLength();
+    _state = State::SendingFile;
+    _idleTimer.stop();
+    writeFileChunks();
+}
+
+void HttpConnection::writeFileChunks()
+{
+    while (_fileRemaining > 0 && queuedBytes() < writeHighWaterMark) {
+        const QByteArray chunk = _file->read(std::min(fileChunkSize, _fileRemaining));
+        if (chunk.isEmpty()) { // the file shrank underneath us
+            abortConnection();
+            return;
+        }
+        _fileRemaining -= chunk.size();
+        _socket->write(chunk);
+    }
+    if (_fileRemaining == 0) {
+        _file.reset();
+        finishResponse();
+    }
+}
+
+qint64 HttpConnection::queuedBytes() const
+{
+    // A TLS socket encrypts what it is given right away and keeps the result in its own buffer.
+    return _socket->bytesToWrite() + (_tlsSocket ? _tlsSocket->encryptedBytesToWrite() : 0);
+}
+
+void HttpConnection::finishResponse()
+{
+    if (!_keepAlive) {
+        closeWhenWritten();
+        return;
+    }
+    _state = State::ReadingRequest;
+    _idleTimer.start();
+}
+
+void HttpConnection::closeWhenWritten()
+{
+    _state = State::Closing;
+    _idleTimer.stop();
+    _stallTimer.stop();
+    _socket->disconnectFromHost(); // flushes what is queued first, then emits disconnected
+}
+
+void HttpConnection::abortConnection()
+{
+    _state = State::Closing;
+    _file.reset();
+    _idleTimer.stop();
+    _stallTimer.stop();
+    _socket->abort();
+}
+
+} // namespace DemoPortalDetail

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "http_request.h"
+#include "http_response.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QSslSocket;
+class QTcpSocket;
+
+namespace DemoPortalDetail {
+
+// Serves HTTP/1.1 on one accepted socket (plain or TLS): reads request heads, asks the handler
+// for a response and writes it. Requests on a kept-alive connection are answered one after the
+// other, pipelined ones included; file bodies are streamed as the socket drains, so a client
+// that reads slowly holds no more than a few chunks in memory. Deletes itself, and the socket
+// it took over, when the connection ends.
+class HttpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest &)>;
+
+    HttpConnection(QTcpSocket *socket, Handler handler, QObject *parent);
+    ~HttpConnection() override;
+
+private:
+    enum class State {
+        ReadingRequest,
+        SendingFile,
+        Stalled, // a fault-injection response that never completes
+        Closing,
+    };
+
+    void onReadyRead();
+    void onBytesWritten();
+    void handleBufferedRequests();
+    // Takes one complete request off the buffer and answers it; false when none is complete.
+    bool handleOneRequest();
+    void send(const HttpResponse &response, bool isHead, bool keepAlive);
+    void sendError(int status);
+    void writeFileChunks();
+    [[nodiscard]] qint64 queuedBytes() const;
+    void finishResponse();
+    void closeWhenWritten();
+    void abortConnection();
+
+    QTcpSocket *_socket;
+    QSslSocket *_tlsSocket = nullptr; // _socket, when it is a TLS one
+    Handler _handler;
+    QByteArray _buffer;
+    qint64 _requestBodyToSkip = 0;
+    State _state = State::ReadingRequest;
+    bool _keepAlive = true;
+    std::unique_ptr<QFile> _file;
+    qint64 _fileRemaining = 0;
+    QTimer _idleTimer;  // closes a kept-alive connection nobody uses
+    QTimer _stallTimer; // ends a stalled response eventually
+};
+
+} // namespace DemoPortalDetail

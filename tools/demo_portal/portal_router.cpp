@@ -1,0 +1,189 @@
+#include "portal_router.h"
+
+#include "byte_range.h"
+#include "content_types.h"
+#include "demo_catalog.h"
+#include "demo_playlist.h"
+#include "live_playlist.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace DemoPortalDetail {
+
+namespace {
+
+constexpr QByteArrayView m3uType = "audio/mpegurl";
+
+HttpResponse playlistResponse(QByteArray body)
+{
+    return HttpResponse::content(200, m3uType.toByteArray(), std::move(body));
+}
+
+// A piece of a path that must not name anything outside the folder it is resolved in, nor a
+// hidden file (the generator's stamp and work files).
+bool isSafePathPiece(const QString &piece)
+{
+    return !piece.isEmpty() && !piece.startsWith(u'.') && !piece.contains(u'/') && !piece.contains(u'\\')
+        && !piece.contains(QChar(0));
+}
+
+} // namespace
+
+PortalRouter::PortalRouter(Config config, Clock clock)
+    : _config(std::move(config))
+    , _clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+{
+}
+
+QUrl PortalRouter::mediaBase() const
+{
+    QUrl url = _config.httpsBase;
+    url.setPath(u"/media/"_s);
+    return url;
+}
+
+QByteArray PortalRouter::demoPlaylist(int entryLimit, bool windowsStyle) const
+{
+    QList<DemoCatalog::Entry> entries = DemoCatalog::playlistEntries();
+    if (entryLimit >= 0)
+        entries = entries.first(std::min<qsizetype>(entryLimit, entries.size()));
+    DemoPlaylist::Format format;
+    if (windowsStyle)
+        format = {DemoPlaylist::LineEnding::CrLf, true};
+    return DemoPlaylist::render(entries, _config.httpBase, mediaBase(), format);
+}
+
+HttpResponse PortalRouter::route(const HttpRequest &request) const
+{
+    const QStringList &segments = request.pathSegments();
+    if (segments.isEmpty()) {
+        const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u or /u/USER/PASSWORD\n"
+                             u"Live:     /live/%2.m3u8\nMedia:    /media/...\nFaults:   /test/...\n"_s.arg(
+                                 _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst());
+        return HttpResponse::text(200, help.toUtf8());
+    }
+
+    const QString &first = segments.first();
+    if (segments.size() == 1 && first.endsWith(u".m3u")) {
+        const QString code = first.chopped(4);
+        if (_config.playlistCodes.contains(code))
+            return playlistResponse(demoPlaylist());
+        return HttpResponse::text(404);
+    }
+    if (first == u"u") {
+        if (segments.size() == 3 && segments[1] == _config.user && segments[2] == _config.password)
+            return playlistResponse(demoPlaylist());
+        return HttpResponse::text(404);
+    }
+    if (first == u"test")
+        return routeTest(segments);
+    if (first == u"live")
+        return routeLive(segments, request);
+    if (first == u"media")
+        return serveMediaFile(segments.sliced(1), request);
+    return HttpResponse::text(404);
+}
+
+HttpResponse PortalRouter::routeTest(const QStringList &segments) const
+{
+    if (segments.size() == 3 && segments[1] == u"status") {
+        bool ok = false;
+        const int status = segments[2].toInt(&ok);
+        if (!ok || status < 100 || status > 599)
+            return HttpResponse::text(404);
+        return HttpResponse::text(status);
+    }
+    if (segments.size() != 2)
+        return HttpResponse::text(404);
+
+    const QString &name = segments[1];
+    if (name == u"invalid-utf8.m3u") {
+        QByteArray body = "#EXTM3U\n#EXTINF:-1 tvg-id=\"\" group-title=\"Broken\",Bad \xFF Name\n";
+        body += _config.httpBase.toString().toUtf8() + "/media/" + DemoCatalog::filmPlainMp4().toUtf8() + '\n';
+        body += "#EXTINF:-1 tvg-id=\"\" group-title=\"Broken\",Good Name\n";
+        body += _config.httpBase.toString().toUtf8() + "/media/" + DemoCatalog::filmWithTracksMp4().toUtf8() + '\n';
+        return playlistResponse(body);
+    }
+    if (name == u"truncated.m3u" || name == u"stall.m3u") {
+        const QByteArray whole = demoPlaylist();
+        HttpResponse response = playlistResponse(whole.first(whole.size() / 3));
+        const bool truncated = name == u"truncated.m3u";
+        response.setDelivery(truncated ? HttpResponse::Delivery::CutShort : HttpResponse::Delivery::Stall, whole.size());
+        return response;
+    }
+    if (name == u"empty.m3u")
+        return playlistResponse({});
+    if (name == u"redirect.m3u")
+        return HttpResponse::redirect(302, "/" + _config.playlistCodes.value(0).toUtf8() + ".m3u");
+    if (name == u"bom-crlf.m3u")
+        return playlistResponse(demoPlaylist(3, true));
+    return HttpResponse::text(404);
+}
+
+HttpResponse PortalRouter::routeLive(const QStringList &segments, const HttpRequest &request) const
+{
+    const QStringList channels = DemoCatalog::liveChannelIds();
+    if (segments.size() == 2 && segments[1].endsWith(u".m3u8") && channels.contains(segments[1].chopped(5))) {
+        HttpResponse response = HttpResponse::content(200, "application/vnd.apple.mpegurl",
+                                                      LivePlaylist::render(_clock(), segments[1].chopped(5)));
+        response.addHeader("Cache-Control", "no-cache");
+        return response;
+    }
+    if (segments.size() == 3 && channels.contains(segments[1]) && segments[2].startsWith(u"seg")
+        && segments[2].endsWith(u".ts")) {
+        bool ok = false;
+        const int index = segments[2].sliced(3).chopped(3).toInt(&ok);
+        if (ok && index >= 0 && index < DemoCatalog::liveSegmentCount)
+            return serveMediaFile(DemoCatalog::liveSegmentMediaPath(index).split(u'/'), request);
+    }
+    return HttpResponse::text(404);
+}
+
+HttpResponse PortalRouter::serveMediaFile(const QStringList &pieces, const HttpRequest &request) const
+{
+    if (pieces.isEmpty())
+        return HttpResponse::text(404);
+    for (const QString &piece : pieces)
+        if (!isSafePathPiece(piece))
+            return HttpResponse::text(400, "Refusing a path outside the media folder\n");
+
+    const QString root = QFileInfo(_config.mediaDir).canonicalFilePath();
+    if (root.isEmpty())
+        return HttpResponse::text(404);
+    // Also keeps symbolic links from leading out of the folder.
+    const QString path = QFileInfo(root + u'/' + pieces.join(u'/')).canonicalFilePath();
+    if (path.isEmpty() || !path.startsWith(root + u'/') || !QFileInfo(path).isFile())
+        return HttpResponse::text(404);
+    return serveFile(path, request);
+}
+
+HttpResponse PortalRouter::serveFile(const QString &path, const HttpRequest &request) const
+{
+    const qint64 size = QFileInfo(path).size();
+    const QByteArray type = contentTypeForFileName(path);
+    const ByteRange range = ByteRange::parse(request.header("range"), size);
+
+    HttpResponse response;
+    switch (range.kind()) {
+    case ByteRange::Kind::Whole:
+        response = HttpResponse::file(200, type, path, 0, size);
+        break;
+    case ByteRange::Kind::Partial:
+        response = HttpResponse::file(206, type, path, range.first(), range.length());
+        response.addHeader("Content-Range", "bytes " + QByteArray::number(range.first()) + '-'
+                                                + QByteArray::number(range.last()) + '/' + QByteArray::number(size));
+        break;
+    case ByteRange::Kind::Unsatisfiable:
+        response = HttpResponse::text(416);
+        response.addHeader("Content-Range", "bytes */" + QByteArray::number(size));
+        break;
+    }
+    response.addHeader("Accept-Ranges", "bytes");
+    return response;
+}
+
+} // namespace DemoPortalDetail

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "http_request.h"
+#include "http_response.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace DemoPortalDetail {
+
+// Maps a request to its response: the demo playlist (by code or by user and password), the live
+// HLS playlists and their segments, the files of the media folder and the fault-injection
+// routes under "/test/". Everything else is 404.
+class PortalRouter
+{
+public:
+    struct Config
+    {
+        QString user;
+        QString password;
+        QStringList playlistCodes;
+        QString mediaDir; // may not exist: media routes then answer 404
+        QUrl httpBase;    // "http://127.0.0.1:PORT"
+        QUrl httpsBase;
+    };
+
+    using Clock = std::function<qint64()>; // milliseconds since the epoch
+
+    explicit PortalRouter(Config config, Clock clock = {});
+
+    [[nodiscard]] HttpResponse route(const HttpRequest &request) const;
+
+private:
+    [[nodiscard]] HttpResponse routeTest(const QStringList &segments) const;
+    [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
+    // A file of the media folder by its relative path pieces; refuses to leave the folder.
+    [[nodiscard]] HttpResponse serveMediaFile(const QStringList &pieces, const HttpRequest &request) const;
+    [[nodiscard]] HttpResponse serveFile(const QString &path, const HttpRequest &request) const;
+    [[nodiscard]] QByteArray demoPlaylist(int entryLimit = -1, bool windowsStyle = false) const;
+    [[nodiscard]] QUrl mediaBase() const;
+
+    Config _config;
+    Clock _clock;
+};
+
+} // namespace DemoPortalDetail
