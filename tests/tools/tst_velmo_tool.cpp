@@ -1,4 +1,4 @@
-// velmo-tool parse as scripts use it: exact JSON, --count, and errors with status 1.
+// velmo-tool as scripts use it: exact JSON of parse and categorize, --count, and errors with status 1.
 
 #include <QFile>
 #include <QProcess>
@@ -53,6 +53,28 @@ private Q_SLOTS:
         const Run run = velmoTool({u"parse"_s, QStringLiteral(VELMO_TEST_DATA "/small.m3u"), u"--count"_s});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QByteArray("3\n"));
+    }
+
+    void categorizePrintsGroupsAndTheDisplayList_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("default selection") << QStringList() << u"categorize.default.json"_s;
+        QTest::newRow("no group") << QStringList{u"--no-group"_s} << u"categorize.no-group.json"_s;
+        QTest::newRow("live group with guide map")
+            << QStringList{u"--group"_s, u"2 UK"_s, u"--guide-map"_s, QStringLiteral(VELMO_TEST_DATA "/guide_map.json")}
+            << u"categorize.live-guide.json"_s;
+        QTest::newRow("search by URL name") << QStringList{u"--no-group"_s, u"--search"_s, u"extended"_s}
+                                            << u"categorize.search-url-name.json"_s;
+    }
+
+    void categorizePrintsGroupsAndTheDisplayList()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, expected);
+        const Run run = velmoTool(QStringList{u"categorize"_s, QStringLiteral(VELMO_TEST_DATA "/categorize.m3u")} + options);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, fixture(expected));
     }
 
     void errorsGoToStderrWithStatusOne_data()

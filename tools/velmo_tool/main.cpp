@@ -1,5 +1,7 @@
 // velmo-tool: the playlist core from the command line, for scripts and benchmarks.
 
+#include "analyze_command.h"
+#include "categorize_command.h"
 #include "parse_command.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,10 @@ namespace {
 void printUsage()
 {
     std::fputs("usage: velmo-tool COMMAND ...\n"
-               "  parse INPUT [--count]   the playlist at INPUT (URL, code or file) as JSON\n",
+               "  parse INPUT [--count]   the playlist at INPUT (URL, code or file) as JSON\n"
+               "  analyze TEXT            every title analysis of TEXT (a name or a URL) as JSON\n"
+               "  categorize INPUT [--group G | --no-group] [--search S] [--guide-map FILE]\n"
+               "                          the groups and the display list of the playlist screen\n",
                stderr);
 }
 
@@ -31,6 +36,10 @@ int main(int argc, char *argv[])
     const QString command = arguments.takeFirst();
     if (command == u"parse"_s)
         return ParseCommand::run(arguments);
+    if (command == u"analyze"_s)
+        return AnalyzeCommand::run(arguments);
+    if (command == u"categorize"_s)
+        return CategorizeCommand::run(arguments);
     printUsage();
     return 2;
 }

@@ -2,24 +2,13 @@
 
 #include "playlist_json.h"
 #include "playlist/playlist_error.h"
-#include "platform/blocking_wait.h"
-#include "playlist/velmo_service.h"
-
-#include <QFileInfo>
+#include "playlist_input.h"
 
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A path to an existing file is read from disk; anything else is what a user would paste.
-VelmoPlaylist load(const QString &input)
-{
-    if (QFileInfo(input).isFile())
-        return VelmoService::loadPlaylistFile(input);
-    return blockingWait(VelmoService::fetchPlaylist(input));
-}
 
 void write(const QByteArray &bytes)
 {
@@ -38,7 +27,7 @@ int ParseCommand::run(const QStringList &arguments)
         return 2;
     }
     try {
-        const VelmoPlaylist items = load(positional.constFirst());
+        const VelmoPlaylist items = PlaylistInput::load(positional.constFirst());
         write(countOnly ? QByteArray::number(items.size()) + '\n' : PlaylistJson::itemsArray(items));
         return 0;
     } catch (const PlaylistError &error) {

@@ -1,0 +1,255 @@
+#include "playlist_categorization.h"
+
+#include "catchup_grouping.h"
+#include "find_or_insert.h"
+#include "group_order.h"
+#include "playlist/text_whitespace.h"
+#include "playlist/velmo_title_analysis.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+void PlaylistCategorization::setPlaylist(std::shared_ptr<const PlaylistIndex> index)
+{
+    _index = std::move(index);
+    extractAvailableGroups();
+    if (!_selectedGroup && _availableGroups.contains(catchupGroup))
+        _selectedGroup = catchupGroup;
+    applyFilter();
+}
+
+void PlaylistCategorization::clear()
+{
+    _index.reset();
+    _availableGroups.clear();
+    _displayList = std::make_shared<DisplayList>();
+}
+
+void PlaylistCategorization::onGroupSelected(std::optional<QString> group)
+{
+    _selectedGroup = std::move(group);
+    applyFilter();
+}
+
+void PlaylistCategorization::onSearchChanged(const QString &text)
+{
+    _searchText = text;
+    applyFilter();
+}
+
+void PlaylistCategorization::extractAvailableGroups()
+{
+    _availableGroups.clear();
+    if (!_index)
+        return;
+    for (const QString &group : _index->groups())
+        if (!group.isEmpty())
+            _availableGroups.append(group);
+    GroupOrder::sort(_availableGroups);
+    _availableGroups.removeIf([](const QString &title) {
+        const QString lower = title.toLower();
+        return lower == u"movie"_s || lower == u"series"_s || lower.contains(u"adult"_s) || lower.contains(u"xxx"_s);
+    });
+    if (_index->anySpecialEvent() && !_availableGroups.contains(specialEventsGroup))
+        _availableGroups.prepend(specialEventsGroup);
+}
+
+bool PlaylistCategorization::isLiveChannelGroup() const
+{
+    if (!_selectedGroup || *_selectedGroup == currentlyWatchingGroup)
+        return false;
+    return !GroupOrder::isOnDemandGroupName(*_selectedGroup);
+}
+
+QStringList PlaylistCategorization::getLiveChannelGroups() const
+{
+    QStringList live;
+    for (const QString &group : _availableGroups)
+        if (!GroupOrder::isOnDemandGroupName(group))
+            live.append(group);
+    return live;
+}
+
+QList<VelmoPlaylistItem> PlaylistCategorization::getDuplicatesForItem(const VelmoPlaylistItem &item) const
+{
+    QList<VelmoPlaylistItem> versions;
+    if (!_index || item.isNull() || item.index() >= _index->size() || !(_index->item(item.index()) == item))
+        return versions;
+    for (const qint32 i : _index->itemsOfName(_index->nameRank(item.index())))
+        versions.append(_index->item(i));
+    return versions;
+}
+
+std::vector<qint32> PlaylistCategorization::keptItems() const
+{
+    const qint32 n = qint32(_index->size());
+    const bool specialEventsOnly = _selectedGroup == specialEventsGroup;
+    qint32 groupId = -1;
+    if (_selectedGroup && !specialEventsOnly && *_selectedGroup != currentlyWatchingGroup)
+        groupId = qint32(_index->groups().indexOf(*_selectedGroup));
+    if (_selectedGroup && !specialEventsOnly && groupId < 0)
+        return {}; // the pseudo-group, or a group this playlist does not have
+
+    std::vector<char> matched;
+    const bool searching = !specialEventsOnly && !_searchText.isEmpty();
+    if (searching) {
+        matched.assign(size_t(n), 0);
+        _index->markMatches(_searchText.toLower().toUtf8(), matched);
+    }
+    std::vector<qint32> kept;
+    kept.reserve(size_t(n));
+    for (qint32 i = 0; i < n; ++i) {
+        if (_index->isAdult(i))
+            continue;
+        if (specialEventsOnly ? !_index->isSpecialEvent(i) : (groupId >= 0 && _index->groupId(i) != groupId))
+            continue;
+        if (searching && !matched[size_t(i)])
+            continue;
+        kept.push_back(i);
+    }
+    return kept;
+}
+
+void PlaylistCategorization::applyFilter()
+{
+    auto list = std::make_shared<DisplayList>();
+    if (!_index) {
+        _displayList = std::move(list);
+        return;
+    }
+    list->playlist = _index->playlist();
+
+    std::vector<qint32> specials;
+    std::vector<qint32> rest;
+    for (const qint32 i : keptItems())
+        (_index->isSpecialEvent(i) ? specials : rest).push_back(i);
+
+    if (!specials.empty() && _selectedGroup != catchupGroup)
+        appendSpecialEvents(*list, specials, rest.empty());
+
+    if (!rest.empty()) {
+        const bool catchupMode =
+            _selectedGroup == catchupGroup || VelmoService::isCatchupItem(_index->item(rest.front()).name());
+        if (catchupMode) {
+            for (CatchupChannelGroup &channel : CatchupGrouping::group(*_index, rest)) {
+                list->entries.push_back({DisplayList::Kind::CatchupChannelGroup, qint32(list->catchupChannelGroups.size())});
+                list->catchupChannelGroups.push_back(std::move(channel));
+            }
+        } else if (isLiveChannelGroup()) {
+            list->entries.reserve(rest.size());
+            for (const qint32 i : rest)
+                list->entries.push_back({DisplayList::Kind::Item, i});
+        } else {
+            appendTitles(*list, rest);
+        }
+    }
+    _displayList = std::move(list);
+}
+
+void PlaylistCategorization::appendSpecialEvents(DisplayList &list, const std::vector<qint32> &specials,
+                                                 bool restEmpty) const
+{
+    std::map<QString, QList<VelmoPlaylistItem>> byChannel; // QString's < is code-unit order
+    for (const qint32 i : specials) {
+        const VelmoPlaylistItem item = _index->item(i);
+        byChannel[VelmoService::extractSpecialEventChannel(item.name()).value_or(u"Other"_s)].append(item);
+    }
+    const bool specialEventsOnly = _selectedGroup == specialEventsGroup;
+    if (!specialEventsOnly)
+        list.entries.push_back({DisplayList::Kind::SpecialEventsHeader, qint32(specials.size())});
+    for (auto &[channel, items] : byChannel) {
+        list.entries.push_back({DisplayList::Kind::SpecialEventGroup, qint32(list.specialEventGroups.size())});
+        list.specialEventGroups.push_back({channel, std::move(items)});
+    }
+    if (!restEmpty && !specialEventsOnly)
+        list.entries.push_back({DisplayList::Kind::SectionDivider, 0});
+}
+
+void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<qint32> &rest) const
+{
+    // Counting sort of the kept items by name rank; file order is kept within a name.
+    std::vector<qint32> ranks;
+    ranks.reserve(rest.size());
+    qint32 maxRank = -1;
+    for (const qint32 i : rest) {
+        ranks.push_back(_index->nameRank(i));
+        maxRank = std::max(maxRank, ranks.back());
+    }
+    std::vector<qint32> start(size_t(maxRank) + 2, 0);
+    for (const qint32 r : ranks)
+        ++start[size_t(r) + 1];
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    std::vector<qint32> byName(rest.size());
+    {
+        std::vector<qint32> next(start.begin(), start.end() - 1);
+        for (size_t k = 0; k < rest.size(); ++k)
+            byName[size_t(next[size_t(ranks[k])]++)] = rest[k];
+    }
+
+    list.entries.reserve(rest.size());
+    std::vector<qint32> withSeason;
+    for (size_t r = 0; r + 1 < start.size(); ++r) {
+        const auto first = byName.begin() + start[r];
+        const auto last = byName.begin() + start[r + 1];
+        if (first == last)
+            continue;
+        withSeason.assign(first, last);
+        std::erase_if(withSeason, [&](qint32 i) { return _index->seasonRank(i) < 0; });
+        if (withSeason.empty()) {
+            list.entries.push_back({DisplayList::Kind::Item, *first});
+            continue;
+        }
+        // Seasons in token order; within a season by episode token, an item without one counting
+        // as equal to any other (a stable sort keeps their file order among equals).
+        std::stable_sort(withSeason.begin(), withSeason.end(), [&](qint32 a, qint32 b) {
+            const qint32 sa = _index->seasonRank(a);
+            const qint32 sb = _index->seasonRank(b);
+            if (sa != sb)
+                return sa < sb;
+            const qint32 ea = _index->episodeRank(a);
+            const qint32 eb = _index->episodeRank(b);
+            return ea >= 0 && eb >= 0 && ea < eb;
+        });
+        const VelmoPlaylistItem firstOfName = _index->item(*first);
+        const QString name = firstOfName.name();
+        const QString logo = firstOfName.logo();
+        for (auto season = withSeason.begin(); season != withSeason.end();) {
+            const qint32 rank = _index->seasonRank(*season);
+            auto seasonEnd = std::find_if(season, withSeason.end(), [&](qint32 i) { return _index->seasonRank(i) != rank; });
+            SeasonGroup group{name, _index->seasonToken(rank), {}, logo};
+            group.episodes.reserve(seasonEnd - season);
+            for (auto it = season; it != seasonEnd; ++it)
+                group.episodes.append(_index->item(*it));
+            list.entries.push_back({DisplayList::Kind::SeasonGroup, qint32(list.seasonGroups.size())});
+            list.seasonGroups.push_back(std::move(group));
+            season = seasonEnd;
+        }
+    }
+}
+
+std::vector<PlaylistCategorization::LiveRow> PlaylistCategorization::liveRows() const
+{
+    const DisplayList &list = *_displayList;
+    std::vector<LiveRow> rows(size_t(list.size()));
+    if (!isLiveChannelGroup())
+        return rows;
+    QHash<QString, qsizetype> firstRowOfGuideId;
+    for (qsizetype e = 0; e < list.size(); ++e) {
+        if (list.kind(e) != DisplayList::Kind::Item)
+            continue;
+        const VelmoPlaylistItem item = list.item(e);
+        const QString guideId = _guideChannelMap.value(TextWhitespace::trimmed(item.name().toLower()));
+        if (guideId.isEmpty())
+            continue;
+        LiveRow &row = rows[size_t(e)];
+        row.guideId = guideId;
+        const auto [firstRow, inserted] = findOrInsert(firstRowOfGuideId, guideId, e);
+        if (!inserted)
+            row.drawn = false;
+        rows[size_t(firstRow)].memberIndexes.append(item.index());
+    }
+    return rows;
+}

@@ -1,0 +1,213 @@
+#include "playlist_index.h"
+
+#include "playlist/byte_search.h"
+#include "playlist/velmo_title_analysis.h"
+
+#include "find_or_insert.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+bool isAscii(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Appends the full-Unicode lower-case form of UTF-8 text, then a NUL.
+void appendLowered(QByteArray &out, QByteArrayView utf8)
+{
+    if (isAscii(utf8)) {
+        for (const char c : utf8)
+            out += (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    } else {
+        out += QString::fromUtf8(utf8).toLower().toUtf8();
+    }
+    out += '\0';
+}
+
+using ByteSearch::contains;
+
+// Decodes UTF-8 into a reused buffer, so the per-entry classifiers do not allocate.
+class Utf8Buffer
+{
+public:
+    QStringView decode(QByteArrayView utf8)
+    {
+        if (_buffer.size() < utf8.size())
+            _buffer.resize(utf8.size() * 2);
+        QChar *end = _decoder.appendToBuffer(_buffer.data(), utf8);
+        return QStringView(_buffer.constData(), end - _buffer.constData());
+    }
+
+private:
+    QStringDecoder _decoder{QStringDecoder::Utf8};
+    QString _buffer;
+};
+
+// Ranks of interned texts in UTF-16 code-unit order.
+std::vector<qint32> ranksOf(const QStringList &texts)
+{
+    std::vector<qint32> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) { return texts[a] < texts[b]; });
+    std::vector<qint32> rank(order.size());
+    for (size_t r = 0; r < order.size(); ++r)
+        rank[size_t(order[r])] = qint32(r);
+    return rank;
+}
+
+} // namespace
+
+PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
+    : _playlist(std::move(playlist))
+{
+    const qint32 n = qint32(_playlist.size());
+    _flags.assign(size_t(n), 0);
+    _groupId.assign(size_t(n), -1);
+    _nameOffset.reserve(size_t(n) + 1);
+    _searchText.reserve(n * 48);
+
+    QHash<QByteArrayView, qint32> groupIds;
+    std::vector<bool> adultGroup;
+    for (qint32 i = 0; i < n; ++i) {
+        const VelmoPlaylistItem item = _playlist.at(i);
+        const qsizetype start = _searchText.size();
+        _nameOffset.push_back(quint32(start));
+        appendLowered(_searchText, item.nameUtf8());
+        const QByteArrayView lowerName(_searchText.constData() + start, _searchText.size() - start - 1);
+
+        bool adult = contains(lowerName, "adult") || contains(lowerName, "xxx");
+        if (item.group()) {
+            const auto [id, inserted] = findOrInsert(groupIds, item.groupUtf8(), qint32(_groups.size()));
+            if (inserted) {
+                _groups.append(QString::fromUtf8(item.groupUtf8()));
+                const QString lowerGroup = _groups.constLast().toLower();
+                adultGroup.push_back(lowerGroup.contains(u"adult") || lowerGroup.contains(u"xxx"));
+            }
+            _groupId[size_t(i)] = id;
+            adult = adult || adultGroup[size_t(id)];
+        }
+        const bool special = contains(lowerName, "special event");
+        _flags[size_t(i)] = quint8((adult ? Adult : 0) | (special ? SpecialEvent : 0));
+        _anySpecialEvent = _anySpecialEvent || special;
+    }
+    _nameOffset.push_back(quint32(_searchText.size()));
+
+    indexNames();
+    indexSeasonsAndEpisodes();
+}
+
+void PlaylistIndex::indexNames()
+{
+    const qint32 n = qint32(size());
+    QHash<QByteArrayView, qint32> ids;
+    QStringList names;
+    std::vector<qint32> idOf(static_cast<size_t>(n));
+    for (qint32 i = 0; i < n; ++i) {
+        const QByteArrayView name = item(i).nameUtf8();
+        const auto [id, inserted] = findOrInsert(ids, name, qint32(names.size()));
+        if (inserted)
+            names.append(QString::fromUtf8(name));
+        idOf[size_t(i)] = id;
+    }
+    const std::vector<qint32> rank = ranksOf(names);
+    _nameRank.resize(size_t(n));
+    _nameStart.assign(size_t(names.size()) + 1, 0);
+    for (qint32 i = 0; i < n; ++i) {
+        _nameRank[size_t(i)] = rank[size_t(idOf[size_t(i)])];
+        ++_nameStart[size_t(_nameRank[size_t(i)]) + 1];
+    }
+    std::partial_sum(_nameStart.begin(), _nameStart.end(), _nameStart.begin());
+    _byName.resize(size_t(n));
+    std::vector<qint32> next(_nameStart.begin(), _nameStart.end() - 1);
+    for (qint32 i = 0; i < n; ++i)
+        _byName[size_t(next[size_t(_nameRank[size_t(i)])]++)] = i;
+}
+
+void PlaylistIndex::indexSeasonsAndEpisodes()
+{
+    const qint32 n = qint32(size());
+    QHash<QString, qint32> seasonIds;
+    QHash<QString, qint32> episodeIds;
+    QStringList episodes;
+    std::vector<qint32> seasonId(size_t(n), -1);
+    std::vector<qint32> episodeId(size_t(n), -1);
+    _urlNameOffset.reserve(size_t(n) + 1);
+    Utf8Buffer url;
+    for (qint32 i = 0; i < n; ++i) {
+        const QStringView text = url.decode(item(i).urlUtf8());
+        if (const auto season = VelmoService::extractSeason(text)) {
+            const auto [id, inserted] = findOrInsert(seasonIds, *season, qint32(_seasonTokens.size()));
+            if (inserted)
+                _seasonTokens.append(*season);
+            seasonId[size_t(i)] = id;
+        }
+        if (const auto episode = VelmoService::extractEpisodeNumber(text)) {
+            const auto [id, inserted] = findOrInsert(episodeIds, *episode, qint32(episodes.size()));
+            if (inserted)
+                episodes.append(*episode);
+            episodeId[size_t(i)] = id;
+        }
+        _urlNameOffset.push_back(quint32(_searchText.size()));
+        const auto urlName = VelmoService::extractNameFromUrl(text);
+        appendLowered(_searchText, urlName ? urlName->toUtf8() : QByteArray());
+    }
+    _urlNameOffset.push_back(quint32(_searchText.size()));
+
+    const std::vector<qint32> seasonRankOfId = ranksOf(_seasonTokens);
+    const std::vector<qint32> episodeRankOfId = ranksOf(episodes);
+    QStringList sortedSeasons(_seasonTokens.size());
+    for (qsizetype id = 0; id < _seasonTokens.size(); ++id)
+        sortedSeasons[seasonRankOfId[size_t(id)]] = _seasonTokens[id];
+    _seasonTokens = sortedSeasons;
+    _seasonRank.resize(size_t(n));
+    _episodeRank.resize(size_t(n));
+    for (qint32 i = 0; i < n; ++i) {
+        _seasonRank[size_t(i)] = seasonId[size_t(i)] < 0 ? -1 : seasonRankOfId[size_t(seasonId[size_t(i)])];
+        _episodeRank[size_t(i)] = episodeId[size_t(i)] < 0 ? -1 : episodeRankOfId[size_t(episodeId[size_t(i)])];
+    }
+}
+
+std::vector<qint32> PlaylistIndex::itemsOfName(qint32 rank) const
+{
+    return {_byName.begin() + _nameStart[size_t(rank)], _byName.begin() + _nameStart[size_t(rank) + 1]};
+}
+
+void PlaylistIndex::markMatches(const QByteArray &needle, std::vector<char> &matched) const
+{
+    if (needle.contains('\0')) { // the separators below would give false hits
+        for (size_t i = 0; i < matched.size(); ++i) {
+            const auto text = [&](const std::vector<quint32> &offsets) {
+                return QByteArrayView(_searchText.constData() + offsets[i], offsets[i + 1] - offsets[i] - 1);
+            };
+            matched[i] = contains(text(_nameOffset), needle) || contains(text(_urlNameOffset), needle);
+        }
+        return;
+    }
+    // One scan per text region; a hit marks its item and the scan goes on after that item. The
+    // texts are NUL-separated and the needle holds no NUL, so a hit never spans two items.
+    const auto scan = [&](const std::vector<quint32> &offsets) {
+        const char *base = _searchText.constData();
+        size_t item = 0;
+        size_t from = offsets.front();
+        const size_t end = offsets.back();
+        while (from < end) {
+            const qsizetype hit = ByteSearch::find(QByteArrayView(base, qsizetype(end)), needle, qsizetype(from));
+            if (hit < 0)
+                return;
+            const size_t at = size_t(hit);
+            while (offsets[item + 1] <= at)
+                ++item;
+            matched[item] = 1;
+            from = offsets[item + 1];
+        }
+    };
+    scan(_nameOffset);
+    scan(_urlNameOffset);
+}

@@ -1,0 +1,216 @@
+// How a loaded playlist becomes groups and a display list: filters, special events, catch-up
+// grouping, titles with versions and seasons, and the guide-channel grouping of live lists.
+
+#include "browse/group_order.h"
+#include "browse/playlist_categorization.h"
+#include "playlist/velmo_service.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One M3U entry: name, group ("" for none) and URL.
+struct Entry
+{
+    const char *name;
+    const char *group;
+    const char *url;
+};
+
+VelmoPlaylist playlistOf(std::initializer_list<Entry> entries)
+{
+    QByteArray body("#EXTM3U\n");
+    for (const Entry &e : entries) {
+        body += "#EXTINF:-1";
+        if (*e.group)
+            body += QByteArray(" group-title=\"") + e.group + '"';
+        body += QByteArray(" tvg-logo=\"http://logo/") + e.name + "\"," + e.name + '\n' + e.url + '\n';
+    }
+    return VelmoService::parsePlaylist(body);
+}
+
+QString indexes(const QList<VelmoPlaylistItem> &items)
+{
+    QStringList out;
+    for (const VelmoPlaylistItem &item : items)
+        out << QString::number(item.index());
+    return out.join(u',');
+}
+
+// The display list in a compact text form, one string per entry.
+QStringList describe(const DisplayList &list)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        switch (list.kind(i)) {
+        case DisplayList::Kind::SpecialEventsHeader:
+            out << u"header:%1"_s.arg(list.headerCount(i));
+            break;
+        case DisplayList::Kind::SpecialEventGroup:
+            out << u"events:%1[%2]"_s.arg(list.specialEventGroup(i).channel, indexes(list.specialEventGroup(i).items));
+            break;
+        case DisplayList::Kind::SectionDivider:
+            out << u"divider"_s;
+            break;
+        case DisplayList::Kind::CatchupChannelGroup: {
+            const CatchupChannelGroup &channel = list.catchupChannelGroup(i);
+            QStringList shows;
+            for (const CatchupGroup &show : channel.shows) {
+                QList<VelmoPlaylistItem> items;
+                for (const CatchupEpisode &episode : show.episodes)
+                    items << episode.item;
+                shows << u"%1{%2}"_s.arg(show.title, indexes(items));
+            }
+            out << u"catchup:%1[%2]"_s.arg(channel.channel, shows.join(u' '));
+            break;
+        }
+        case DisplayList::Kind::SeasonGroup:
+            out << u"season:%1/%2[%3]"_s.arg(list.seasonGroup(i).name, list.seasonGroup(i).season,
+                                              indexes(list.seasonGroup(i).episodes));
+            break;
+        case DisplayList::Kind::Item:
+            out << u"item:%1"_s.arg(list.item(i).index());
+            break;
+        }
+    }
+    return out;
+}
+
+struct Screen
+{
+    PlaylistCategorization categorization;
+    explicit Screen(const VelmoPlaylist &playlist) { categorization.setPlaylist(std::make_shared<PlaylistIndex>(playlist)); }
+    QStringList shown() const { return describe(*categorization.displayList()); }
+};
+
+} // namespace
+
+class TestPlaylistCategorization : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupOrder()
+    {
+        QCOMPARE(GroupOrder::extractGroupNumber(u" \u00A012 UK"_s), 12);
+        QCOMPARE(GroupOrder::extractGroupNumber(u"UK 12"_s), -1);
+        QCOMPARE(GroupOrder::extractGroupNumber(u"99999999999 big"_s), -1);
+        QStringList titles{u"UK"_s, u"2 UK"_s, u"10 US"_s, u"b"_s, u"A"_s};
+        GroupOrder::sort(titles);
+        QCOMPARE(titles, (QStringList{u"10 US"_s, u"2 UK"_s, u"A"_s, u"b"_s, u"UK"_s}));
+    }
+
+    void availableGroupsDropAdultMovieSeriesAndAddSpecialEvents()
+    {
+        Screen screen(playlistOf({{"A", "1 News", "u0"},
+                                  {"B", "Adult Fun", "u1"},
+                                  {"C", "movie", "u2"},
+                                  {"D", "SERIES", "u3"},
+                                  {"E", "Movies", "u4"},
+                                  {"Special Event - ESPN - Final", "Sports", "u5"},
+                                  {"F", "", "u6"}}));
+        QCOMPARE(screen.categorization.availableGroups(),
+                 (QStringList{u"Special Events"_s, u"1 News"_s, u"Movies"_s, u"Sports"_s}));
+        QCOMPARE(screen.categorization.selectedGroup(), std::nullopt);
+        // Items of the groups that are not offered still show with no group selected; adult never.
+        QCOMPARE(screen.shown(), (QStringList{u"header:1"_s, u"events:ESPN[5]"_s, u"divider"_s, u"item:0"_s,
+                                              u"item:2"_s, u"item:3"_s, u"item:4"_s, u"item:6"_s}));
+        QCOMPARE(screen.categorization.getLiveChannelGroups(), (QStringList{u"1 News"_s, u"Sports"_s}));
+    }
+
+    void adultItemsNeverAppearEvenBySearch()
+    {
+        Screen screen(playlistOf({{"XXX Night", "Films", "u0"}, {"Night", "Films", "u1"}, {"Other", "Films", "http://x/?name=Night.mkv"}}));
+        screen.categorization.onSearchChanged(u"NIGHT"_s);
+        QCOMPARE(screen.shown(), (QStringList{u"item:1"_s, u"item:2"_s})); // the last by its name parameter
+        screen.categorization.onSearchChanged(QString());
+        screen.categorization.onGroupSelected(u"Films"_s);
+        QCOMPARE(screen.shown(), (QStringList{u"item:1"_s, u"item:2"_s}));
+    }
+
+    void catchupGroupIsSelectedAtLoadAndHidesSpecialEvents()
+    {
+        Screen screen(playlistOf({{"CNN - News - 05-01-2024", "Catchup", "u0"},
+                                  {"CNN - News - 07-01-2024", "Catchup", "u1"},
+                                  {"CNN - Sport - 06-01-2024", "Catchup", "u2"},
+                                  {"BBC - Film", "Catchup", "u3"},
+                                  {"Special Event - X - Y", "Catchup", "u4"},
+                                  {"ABC - Talk - 31-02-2024", "Catchup", "u5"}}));
+        QCOMPARE(screen.categorization.selectedGroup(), u"Catchup"_s);
+        // 31-02-2024 is 2 March 2024: ABC comes first; BBC has no date and goes last.
+        QCOMPARE(screen.shown(), (QStringList{u"catchup:ABC[Talk{5}]"_s, u"catchup:CNN[News{1,0} Sport{2}]"_s,
+                                              u"catchup:BBC[Film{3}]"_s}));
+        // A choice made earlier survives a reload.
+        screen.categorization.onGroupSelected(u"Elsewhere"_s);
+        screen.categorization.setPlaylist(std::make_shared<PlaylistIndex>(screen.categorization.displayList()->playlist));
+        QCOMPARE(screen.categorization.selectedGroup(), u"Elsewhere"_s);
+    }
+
+    void catchupModeOnlyWhenTheFirstItemIsARecording()
+    {
+        const auto live = playlistOf({{"Live One", "News", "u0"}, {"CNN - News - 05-01-2024", "Rec", "u1"}});
+        QCOMPARE(Screen(live).shown(), (QStringList{u"item:1"_s, u"item:0"_s}));
+        const auto recordings = playlistOf({{"CNN - News - 05-01-2024", "Rec", "u0"}, {"Live One", "News", "u1"}});
+        QCOMPARE(Screen(recordings).shown(), (QStringList{u"catchup:CNN[News{0}]"_s, u"catchup:Live One[Live One{1}]"_s}));
+    }
+
+    void specialEventsGroupIgnoresSearchAndHasNoHeader()
+    {
+        Screen screen(playlistOf({{"Special Event - ESPN - Final", "Sports", "u0"},
+                                  {"Special Events: Gala", "Shows", "u1"},
+                                  {"Special Event - ESPN - Semi", "", "u2"},
+                                  {"Ordinary", "Sports", "u3"}}));
+        screen.categorization.onSearchChanged(u"no such text"_s);
+        screen.categorization.onGroupSelected(u"Special Events"_s);
+        QCOMPARE(screen.shown(), (QStringList{u"events:ESPN[0,2]"_s, u"events:Other[1]"_s}));
+        screen.categorization.onGroupSelected(u"_currently_watching"_s);
+        QCOMPARE(screen.shown(), QStringList());
+        QVERIFY(!screen.categorization.isLiveChannelGroup());
+    }
+
+    void versionsAndSeasons()
+    {
+        Screen screen(playlistOf({{"Film", "VOD", "http://a/film.mp4"},
+                                  {"Show", "VOD", "http://s/show/S10/E02.mkv"},
+                                  {"Film", "VOD", "http://b/film.mp4"},
+                                  {"Show", "VOD", "http://s/show/S1/E2.mkv"},
+                                  {"Show", "VOD", "http://s/show/S1/E1.mkv"},
+                                  {"Show", "VOD", "http://s/show/extras.mkv"},
+                                  {"Show", "VOD", "http://s/show/S1/trailer.mkv"}}));
+        QCOMPARE(screen.shown(), (QStringList{u"item:0"_s, u"season:Show/S1[4,3,6]"_s, u"season:Show/S10[1]"_s}));
+        QCOMPARE(indexes(screen.categorization.getDuplicatesForItem(screen.categorization.displayList()->item(0))), u"0,2"_s);
+    }
+
+    void liveGroupKeepsVersionsApartAndGroupsByGuideChannel()
+    {
+        Screen screen(playlistOf({{"BBC One", "UK", "u0"}, {"BBC One HD", "UK", "u1"}, {"ITV", "UK", "u2"},
+                                  {"BBC One", "UK", "u3"}, {"Movie", "Movies", "u4"}}));
+        screen.categorization.setGuideChannelMap({{u"bbc one"_s, u"bbc1.uk"_s}, {u"bbc one hd"_s, u"bbc1.uk"_s}});
+        screen.categorization.onGroupSelected(u"UK"_s);
+        QVERIFY(screen.categorization.isLiveChannelGroup());
+        QCOMPARE(screen.shown(), (QStringList{u"item:0"_s, u"item:1"_s, u"item:2"_s, u"item:3"_s}));
+        const auto rows = screen.categorization.liveRows();
+        QCOMPARE(rows[0].guideId, u"bbc1.uk"_s);
+        QVERIFY(rows[0].drawn);
+        QCOMPARE(rows[0].memberIndexes, (QList<qint32>{0, 1, 3}));
+        QVERIFY(!rows[1].drawn);
+        QVERIFY(!rows[3].drawn);
+        QVERIFY(rows[2].drawn && rows[2].guideId.isEmpty() && rows[2].memberIndexes.isEmpty());
+
+        screen.categorization.onGroupSelected(u"Movies"_s);
+        QVERIFY(!screen.categorization.isLiveChannelGroup());
+    }
+
+    void failedLoadEmptiesEverything()
+    {
+        Screen screen(playlistOf({{"A", "News", "u0"}}));
+        screen.categorization.clear();
+        QVERIFY(screen.categorization.availableGroups().isEmpty());
+        QCOMPARE(screen.categorization.displayList()->size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaylistCategorization)
+#include "tst_playlist_categorization.moc"

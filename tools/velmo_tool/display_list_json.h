@@ -1,0 +1,13 @@
+#pragma once
+
+#include "browse/playlist_categorization.h"
+
+#include <QString>
+
+namespace DisplayListJson {
+
+// {"groups": [...], "selectedGroup": ..., "displayList": [...]} of the categorisation's current
+// state; items are given by their index.
+[[nodiscard]] QString categorization(const PlaylistCategorization &categorization, bool withGuideRows);
+
+} // namespace DisplayListJson
