@@ -22,7 +22,7 @@ PlaylistCategorization loaded(std::optional<QString> group)
 {
     PlaylistCategorization categorization;
     categorization.setPlaylist(sharedIndex());
-    categorization.onGroupSelected(std::move(group));
+    categorization._onGroupSelected(std::move(group));
     return categorization;
 }
 
@@ -41,7 +41,7 @@ void searchKeystroke(benchmark::State &state)
     qsizetype length = 0;
     for (auto _ : state) {
         length = length % word.size() + 1;
-        categorization.onSearchChanged(word.left(length));
+        categorization._onSearchChanged(word.left(length));
         benchmark::DoNotOptimize(categorization.displayList()->size());
     }
 }
@@ -50,7 +50,7 @@ void fullListNoGroupNoSearch(benchmark::State &state)
 {
     PlaylistCategorization categorization = loaded(std::nullopt);
     for (auto _ : state) {
-        categorization.applyFilter();
+        categorization._applyFilter();
         benchmark::DoNotOptimize(categorization.displayList()->size());
     }
 }
@@ -64,7 +64,7 @@ void groupChange(benchmark::State &state)
     const QString onDemand = groups.value(groups.indexOf(u"VOD | Action"_s), groups.constLast());
     bool toLive = true;
     for (auto _ : state) {
-        categorization.onGroupSelected(toLive ? live : onDemand);
+        categorization._onGroupSelected(toLive ? live : onDemand);
         toLive = !toLive;
         benchmark::DoNotOptimize(categorization.displayList()->size());
     }

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-int GroupOrder::extractGroupNumber(QStringView title)
+int GroupOrder::_extractGroupNumber(QStringView title)
 {
     qsizetype i = 0;
     while (i < title.size() && TextWhitespace::isRegExpSpace(title[i].unicode()))
@@ -41,7 +41,7 @@ bool keyLess(const Key &a, const Key &b)
 
 Key keyOf(const QString &title)
 {
-    return {GroupOrder::extractGroupNumber(title), title.toLower()};
+    return {GroupOrder::_extractGroupNumber(title), title.toLower()};
 }
 
 } // namespace

@@ -14,10 +14,10 @@ using namespace Qt::StringLiterals;
 void PlaylistCategorization::setPlaylist(std::shared_ptr<const PlaylistIndex> index)
 {
     _index = std::move(index);
-    extractAvailableGroups();
+    _extractAvailableGroups();
     if (!_selectedGroup && _availableGroups.contains(catchupGroup))
         _selectedGroup = catchupGroup;
-    applyFilter();
+    _applyFilter();
 }
 
 void PlaylistCategorization::clear()
@@ -27,19 +27,19 @@ void PlaylistCategorization::clear()
     _displayList = std::make_shared<DisplayList>();
 }
 
-void PlaylistCategorization::onGroupSelected(std::optional<QString> group)
+void PlaylistCategorization::_onGroupSelected(std::optional<QString> group)
 {
     _selectedGroup = std::move(group);
-    applyFilter();
+    _applyFilter();
 }
 
-void PlaylistCategorization::onSearchChanged(const QString &text)
+void PlaylistCategorization::_onSearchChanged(const QString &text)
 {
     _searchText = text;
-    applyFilter();
+    _applyFilter();
 }
 
-void PlaylistCategorization::extractAvailableGroups()
+void PlaylistCategorization::_extractAvailableGroups()
 {
     _availableGroups.clear();
     if (!_index)
@@ -56,14 +56,14 @@ void PlaylistCategorization::extractAvailableGroups()
         _availableGroups.prepend(specialEventsGroup);
 }
 
-bool PlaylistCategorization::isLiveChannelGroup() const
+bool PlaylistCategorization::_isLiveChannelGroup() const
 {
     if (!_selectedGroup || *_selectedGroup == currentlyWatchingGroup)
         return false;
     return !GroupOrder::isOnDemandGroupName(*_selectedGroup);
 }
 
-QStringList PlaylistCategorization::getLiveChannelGroups() const
+QStringList PlaylistCategorization::_getLiveChannelGroups() const
 {
     QStringList live;
     for (const QString &group : _availableGroups)
@@ -72,7 +72,7 @@ QStringList PlaylistCategorization::getLiveChannelGroups() const
     return live;
 }
 
-QList<VelmoPlaylistItem> PlaylistCategorization::getDuplicatesForItem(const VelmoPlaylistItem &item) const
+QList<VelmoPlaylistItem> PlaylistCategorization::_getDuplicatesForItem(const VelmoPlaylistItem &item) const
 {
     QList<VelmoPlaylistItem> versions;
     if (!_index || item.isNull() || item.index() >= _index->size() || !(_index->item(item.index()) == item))
@@ -112,7 +112,7 @@ std::vector<qint32> PlaylistCategorization::keptItems() const
     return kept;
 }
 
-void PlaylistCategorization::applyFilter()
+void PlaylistCategorization::_applyFilter()
 {
     auto list = std::make_shared<DisplayList>();
     if (!_index) {
@@ -137,7 +137,7 @@ void PlaylistCategorization::applyFilter()
                 list->entries.push_back({DisplayList::Kind::CatchupChannelGroup, qint32(list->catchupChannelGroups.size())});
                 list->catchupChannelGroups.push_back(std::move(channel));
             }
-        } else if (isLiveChannelGroup()) {
+        } else if (_isLiveChannelGroup()) {
             list->entries.reserve(rest.size());
             for (const qint32 i : rest)
                 list->entries.push_back({DisplayList::Kind::Item, i});
@@ -234,7 +234,7 @@ std::vector<PlaylistCategorization::LiveRow> PlaylistCategorization::liveRows() 
 {
     const DisplayList &list = *_displayList;
     std::vector<LiveRow> rows(size_t(list.size()));
-    if (!isLiveChannelGroup())
+    if (!_isLiveChannelGroup())
         return rows;
     QHash<QString, qsizetype> firstRowOfGuideId;
     for (qsizetype e = 0; e < list.size(); ++e) {

@@ -26,8 +26,8 @@ public:
     // After a failed load: no items, no groups, an empty display list.
     void clear();
 
-    void onGroupSelected(std::optional<QString> group);
-    void onSearchChanged(const QString &text);
+    void _onGroupSelected(std::optional<QString> group);
+    void _onSearchChanged(const QString &text);
     // Lower-cased, trimmed channel name -> guide channel id.
     void setGuideChannelMap(QHash<QString, QString> map) { _guideChannelMap = std::move(map); }
 
@@ -36,11 +36,11 @@ public:
     [[nodiscard]] const QString &searchText() const { return _searchText; }
     [[nodiscard]] std::shared_ptr<const DisplayList> displayList() const { return _displayList; }
 
-    [[nodiscard]] bool isLiveChannelGroup() const;
-    [[nodiscard]] QStringList getLiveChannelGroups() const;
-    [[nodiscard]] bool hasLiveChannelGroups() const { return !getLiveChannelGroups().isEmpty(); }
+    [[nodiscard]] bool _isLiveChannelGroup() const;
+    [[nodiscard]] QStringList _getLiveChannelGroups() const;
+    [[nodiscard]] bool _hasLiveChannelGroups() const { return !_getLiveChannelGroups().isEmpty(); }
     // Every item of the whole playlist with exactly the same name, in file order, itself included.
-    [[nodiscard]] QList<VelmoPlaylistItem> getDuplicatesForItem(const VelmoPlaylistItem &item) const;
+    [[nodiscard]] QList<VelmoPlaylistItem> _getDuplicatesForItem(const VelmoPlaylistItem &item) const;
 
     // How a live list is drawn when entries share a guide channel: per display-list entry.
     struct LiveRow
@@ -51,8 +51,8 @@ public:
     };
     [[nodiscard]] std::vector<LiveRow> liveRows() const;
 
-    void extractAvailableGroups();
-    void applyFilter();
+    void _extractAvailableGroups();
+    void _applyFilter();
 
 private:
     [[nodiscard]] std::vector<qint32> keptItems() const;

@@ -73,7 +73,7 @@ VelmoPlaylist VelmoService::parsePlaylist(QByteArray body)
     return itemsOrThrow(M3uParser::parse(std::move(body), Settings::instance().mediaBaseUrl));
 }
 
-std::optional<QString> VelmoService::parseLogo(const QString &line)
+std::optional<QString> VelmoService::_parseLogo(const QString &line)
 {
     const QByteArray utf8 = line.toUtf8();
     const auto value = M3uParser::attributeValue(utf8, "tvg-logo=\"");

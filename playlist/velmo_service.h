@@ -29,6 +29,6 @@ QCoro::Task<VelmoPlaylist> fetchPlaylist(QString input);
 
 // The logo of an #EXTINF line: the first tvg-logo value; absolute http(s) URLs stay, other
 // values are appended to mediaBaseUrl; nothing when absent or empty.
-[[nodiscard]] std::optional<QString> parseLogo(const QString &line);
+[[nodiscard]] std::optional<QString> _parseLogo(const QString &line);
 
 } // namespace VelmoService

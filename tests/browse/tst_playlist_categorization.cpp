@@ -94,9 +94,9 @@ class TestPlaylistCategorization : public QObject
 private Q_SLOTS:
     void groupOrder()
     {
-        QCOMPARE(GroupOrder::extractGroupNumber(u" \u00A012 UK"_s), 12);
-        QCOMPARE(GroupOrder::extractGroupNumber(u"UK 12"_s), -1);
-        QCOMPARE(GroupOrder::extractGroupNumber(u"99999999999 big"_s), -1);
+        QCOMPARE(GroupOrder::_extractGroupNumber(u" \u00A012 UK"_s), 12);
+        QCOMPARE(GroupOrder::_extractGroupNumber(u"UK 12"_s), -1);
+        QCOMPARE(GroupOrder::_extractGroupNumber(u"99999999999 big"_s), -1);
         QStringList titles{u"UK"_s, u"2 UK"_s, u"10 US"_s, u"b"_s, u"A"_s};
         GroupOrder::sort(titles);
         QCOMPARE(titles, (QStringList{u"10 US"_s, u"2 UK"_s, u"A"_s, u"b"_s, u"UK"_s}));
@@ -117,16 +117,16 @@ private Q_SLOTS:
         // Items of the groups that are not offered still show with no group selected; adult never.
         QCOMPARE(screen.shown(), (QStringList{u"header:1"_s, u"events:ESPN[5]"_s, u"divider"_s, u"item:0"_s,
                                               u"item:2"_s, u"item:3"_s, u"item:4"_s, u"item:6"_s}));
-        QCOMPARE(screen.categorization.getLiveChannelGroups(), (QStringList{u"1 News"_s, u"Sports"_s}));
+        QCOMPARE(screen.categorization._getLiveChannelGroups(), (QStringList{u"1 News"_s, u"Sports"_s}));
     }
 
     void adultItemsNeverAppearEvenBySearch()
     {
         Screen screen(playlistOf({{"XXX Night", "Films", "u0"}, {"Night", "Films", "u1"}, {"Other", "Films", "http://x/?name=Night.mkv"}}));
-        screen.categorization.onSearchChanged(u"NIGHT"_s);
+        screen.categorization._onSearchChanged(u"NIGHT"_s);
         QCOMPARE(screen.shown(), (QStringList{u"item:1"_s, u"item:2"_s})); // the last by its name parameter
-        screen.categorization.onSearchChanged(QString());
-        screen.categorization.onGroupSelected(u"Films"_s);
+        screen.categorization._onSearchChanged(QString());
+        screen.categorization._onGroupSelected(u"Films"_s);
         QCOMPARE(screen.shown(), (QStringList{u"item:1"_s, u"item:2"_s}));
     }
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(screen.shown(), (QStringList{u"catchup:ABC[Talk{5}]"_s, u"catchup:CNN[News{1,0} Sport{2}]"_s,
                                               u"catchup:BBC[Film{3}]"_s}));
         // A choice made earlier survives a reload.
-        screen.categorization.onGroupSelected(u"Elsewhere"_s);
+        screen.categorization._onGroupSelected(u"Elsewhere"_s);
         screen.categorization.setPlaylist(std::make_shared<PlaylistIndex>(screen.categorization.displayList()->playlist));
         QCOMPARE(screen.categorization.selectedGroup(), u"Elsewhere"_s);
     }
@@ -162,12 +162,12 @@ private Q_SLOTS:
                                   {"Special Events: Gala", "Shows", "u1"},
                                   {"Special Event - ESPN - Semi", "", "u2"},
                                   {"Ordinary", "Sports", "u3"}}));
-        screen.categorization.onSearchChanged(u"no such text"_s);
-        screen.categorization.onGroupSelected(u"Special Events"_s);
+        screen.categorization._onSearchChanged(u"no such text"_s);
+        screen.categorization._onGroupSelected(u"Special Events"_s);
         QCOMPARE(screen.shown(), (QStringList{u"events:ESPN[0,2]"_s, u"events:Other[1]"_s}));
-        screen.categorization.onGroupSelected(u"_currently_watching"_s);
+        screen.categorization._onGroupSelected(u"_currently_watching"_s);
         QCOMPARE(screen.shown(), QStringList());
-        QVERIFY(!screen.categorization.isLiveChannelGroup());
+        QVERIFY(!screen.categorization._isLiveChannelGroup());
     }
 
     void versionsAndSeasons()
@@ -180,7 +180,7 @@ private Q_SLOTS:
                                   {"Show", "VOD", "http://s/show/extras.mkv"},
                                   {"Show", "VOD", "http://s/show/S1/trailer.mkv"}}));
         QCOMPARE(screen.shown(), (QStringList{u"item:0"_s, u"season:Show/S1[4,3,6]"_s, u"season:Show/S10[1]"_s}));
-        QCOMPARE(indexes(screen.categorization.getDuplicatesForItem(screen.categorization.displayList()->item(0))), u"0,2"_s);
+        QCOMPARE(indexes(screen.categorization._getDuplicatesForItem(screen.categorization.displayList()->item(0))), u"0,2"_s);
     }
 
     void liveGroupKeepsVersionsApartAndGroupsByGuideChannel()
@@ -188,8 +188,8 @@ private Q_SLOTS:
         Screen screen(playlistOf({{"BBC One", "UK", "u0"}, {"BBC One HD", "UK", "u1"}, {"ITV", "UK", "u2"},
                                   {"BBC One", "UK", "u3"}, {"Movie", "Movies", "u4"}}));
         screen.categorization.setGuideChannelMap({{u"bbc one"_s, u"bbc1.uk"_s}, {u"bbc one hd"_s, u"bbc1.uk"_s}});
-        screen.categorization.onGroupSelected(u"UK"_s);
-        QVERIFY(screen.categorization.isLiveChannelGroup());
+        screen.categorization._onGroupSelected(u"UK"_s);
+        QVERIFY(screen.categorization._isLiveChannelGroup());
         QCOMPARE(screen.shown(), (QStringList{u"item:0"_s, u"item:1"_s, u"item:2"_s, u"item:3"_s}));
         const auto rows = screen.categorization.liveRows();
         QCOMPARE(rows[0].guideId, u"bbc1.uk"_s);
@@ -199,8 +199,8 @@ private Q_SLOTS:
         QVERIFY(!rows[3].drawn);
         QVERIFY(rows[2].drawn && rows[2].guideId.isEmpty() && rows[2].memberIndexes.isEmpty());
 
-        screen.categorization.onGroupSelected(u"Movies"_s);
-        QVERIFY(!screen.categorization.isLiveChannelGroup());
+        screen.categorization._onGroupSelected(u"Movies"_s);
+        QVERIFY(!screen.categorization._isLiveChannelGroup());
     }
 
     void failedLoadEmptiesEverything()

@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, line);
         QFETCH(QString, expected);
-        QCOMPARE(VelmoService::parseLogo(line).value_or(u"<null>"_s), expected);
+        QCOMPARE(VelmoService::_parseLogo(line).value_or(u"<null>"_s), expected);
     }
 
     void trimsLikeThePlayerEverywhere()

@@ -84,9 +84,9 @@ int CategorizeCommand::run(const QStringList &arguments)
         return 1;
     }
     if (group)
-        categorization.onGroupSelected(*group);
+        categorization._onGroupSelected(*group);
     if (search)
-        categorization.onSearchChanged(*search);
+        categorization._onSearchChanged(*search);
 
     const QByteArray out = DisplayListJson::categorization(categorization, guideMapPath.has_value()).toUtf8() + '\n';
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);

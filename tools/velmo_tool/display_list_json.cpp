@@ -91,7 +91,7 @@ QString entry(const PlaylistCategorization &categorization, const DisplayList &l
     const VelmoPlaylistItem item = list.item(i);
     QList<QPair<QString, QString>> members{{u"kind"_s, quoted(u"item"_s)},
                                            {u"item"_s, number(item.index())},
-                                           {u"versions"_s, indexes(categorization.getDuplicatesForItem(item))}};
+                                           {u"versions"_s, indexes(categorization._getDuplicatesForItem(item))}};
     if (row) {
         members.append({u"guideId"_s, row->guideId.isEmpty() ? u"null"_s : quoted(row->guideId)});
         members.append({u"drawn"_s, row->drawn ? u"true"_s : u"false"_s});
@@ -110,7 +110,7 @@ QString entry(const PlaylistCategorization &categorization, const DisplayList &l
 QString DisplayListJson::categorization(const PlaylistCategorization &categorization, bool withGuideRows)
 {
     const DisplayList &list = *categorization.displayList();
-    const bool guideRows = withGuideRows && categorization.isLiveChannelGroup();
+    const bool guideRows = withGuideRows && categorization._isLiveChannelGroup();
     const std::vector<PlaylistCategorization::LiveRow> rows = guideRows ? categorization.liveRows()
                                                                         : std::vector<PlaylistCategorization::LiveRow>();
     QStringList entries;
