@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app_fonts.h"
+#include "playback/velmo_watch_history_service.h"
 
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -21,7 +22,10 @@ bool VelmoApp::main(QQmlApplicationEngine &engine)
     // 2. The playback back end: libmpv refuses to start under a numeric locale other than "C".
     std::setlocale(LC_NUMERIC, "C");
 
-    // 3-6. Watch history, TV platform service, guide cache and orientations join here as they land.
+    // 3. The watch history, before any screen reads it.
+    WatchHistoryService::instance().load();
+
+    // 4-6. TV platform service, guide cache and orientations join here as they land.
 
     // 7. The root.
     engine.addImportPath(u"qrc:/qt/qml"_s);
