@@ -1,0 +1,10 @@
+import QtQuick
+import Velmo
+
+// The frosted card of the home and catalog screens; highlight makes it stand out.
+VelmoCard {
+    property bool highlight: false
+    property bool isLight: false
+
+    decoration: VelmoStyles.glassCard(highlight, isLight)
+}

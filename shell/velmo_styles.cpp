@@ -1,0 +1,93 @@
+#include "velmo_styles.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+const QColor white(0xFF, 0xFF, 0xFF);
+const QColor black(0x00, 0x00, 0x00);
+const QColor ink(0x17, 0x26, 0x2A);
+const QColor slate(0x4A, 0x65, 0x72);
+const QColor lightSurface(0xF0, 0xF2, 0xF5);
+const QColor nightSurface(0x15, 0x1C, 0x2A);
+const QColor accentStart(0x0D, 0x6E, 0xFD);
+const QColor accentEnd(0x1F, 0x51, 0xFF);
+
+QFont textFont(int pixelSize, QFont::Weight weight, qreal letterSpacing)
+{
+    QFont font(QGuiApplication::font().family());
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+VelmoDecoration shadowed(VelmoDecoration decoration, qreal opacity, QPointF offset, qreal blur)
+{
+    decoration.shadowColor = withOpacity(black, opacity);
+    decoration.shadowOffset = offset;
+    decoration.shadowBlur = blur;
+    return decoration;
+}
+
+} // namespace
+
+VelmoTextStyle VelmoStyles::sectionTitle(int fontSize, bool isLight)
+{
+    return {textFont(fontSize, QFont::Bold, 0.18), isLight ? ink : white};
+}
+
+VelmoTextStyle VelmoStyles::bodyText(const QVariant &color, bool isLight)
+{
+    const QColor given = color.canConvert<QColor>() ? color.value<QColor>() : QColor();
+    const QColor themed = isLight ? slate : withOpacity(white, 0.7);
+    return {textFont(14, QFont::Normal, 0.2), given.isValid() ? given : themed};
+}
+
+VelmoDecoration VelmoStyles::glassCard(bool highlight, bool isLight)
+{
+    VelmoDecoration card;
+    card.radius = 24;
+    if (isLight) {
+        card.fill = highlight ? white : lightSurface;
+        card.border = withOpacity(black, 0.05);
+        return shadowed(card, 0.08, {0, 8}, 16);
+    }
+    card.fill = withOpacity(nightSurface, highlight ? 0.9 : 0.7);
+    card.border = withOpacity(white, 0.05);
+    return shadowed(card, 0.25, {0, 18}, 24);
+}
+
+VelmoDecoration VelmoStyles::subtleOutlineCard(bool isLight)
+{
+    VelmoDecoration card;
+    card.radius = 20;
+    if (isLight) {
+        card.fill = white;
+        card.border = withOpacity(black, 0.06);
+        return shadowed(card, 0.05, {0, 4}, 8);
+    }
+    card.fill = nightSurface;
+    card.border = withOpacity(white, 0.06);
+    return card;
+}
+
+VelmoDecoration VelmoStyles::pillButton()
+{
+    VelmoDecoration pill;
+    pill.radius = 999;
+    pill.hasGradient = true;
+    pill.gradient = accentGradient();
+    return pill;
+}
+
+VelmoGradient VelmoStyles::accentGradient(qreal opacity)
+{
+    return {withOpacity(accentStart, opacity), withOpacity(accentEnd, opacity)};
+}
