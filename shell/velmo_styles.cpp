@@ -14,6 +14,7 @@ const QColor white(0xFF, 0xFF, 0xFF);
 const QColor black(0x00, 0x00, 0x00);
 const QColor ink(0x17, 0x26, 0x2A);
 const QColor slate(0x4A, 0x65, 0x72);
+const QColor deepSlate(0x25, 0x38, 0x40);
 const QColor lightSurface(0xF0, 0xF2, 0xF5);
 const QColor nightSurface(0x15, 0x1C, 0x2A);
 const QColor accentStart(0x0D, 0x6E, 0xFD);
@@ -90,4 +91,39 @@ VelmoDecoration VelmoStyles::pillButton()
 VelmoGradient VelmoStyles::accentGradient(qreal opacity)
 {
     return {withOpacity(accentStart, opacity), withOpacity(accentEnd, opacity)};
+}
+
+VelmoTextStyle VelmoStyles::headlineMedium()
+{
+    return {textFont(36, QFont::Bold, 0.4), ink, 0.9};
+}
+
+VelmoTextStyle VelmoStyles::headlineSmall()
+{
+    return {textFont(24, QFont::Bold, 0.27), ink};
+}
+
+VelmoTextStyle VelmoStyles::titleLarge()
+{
+    return {textFont(16, QFont::Bold, 0.18), ink};
+}
+
+VelmoTextStyle VelmoStyles::titleSmall()
+{
+    return {textFont(14, QFont::Normal, -0.04), deepSlate};
+}
+
+VelmoTextStyle VelmoStyles::bodyLarge()
+{
+    return {textFont(16, QFont::Normal, -0.05), deepSlate};
+}
+
+VelmoTextStyle VelmoStyles::bodyMedium()
+{
+    return {textFont(14, QFont::Normal, 0.2), deepSlate};
+}
+
+VelmoTextStyle VelmoStyles::bodySmall()
+{
+    return {textFont(12, QFont::Normal, 0.2), slate};
 }

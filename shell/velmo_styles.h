@@ -14,12 +14,14 @@ struct VelmoTextStyle
     QML_VALUE_TYPE(velmoTextStyle)
     Q_PROPERTY(QFont font MEMBER font FINAL)
     Q_PROPERTY(QColor color MEMBER color FINAL)
+    Q_PROPERTY(qreal lineHeight MEMBER lineHeight FINAL)
 
 public:
     bool operator==(const VelmoTextStyle &) const = default;
 
     QFont font;
     QColor color;
+    qreal lineHeight = 1.0; // proportional, for Text.lineHeight
 };
 
 // A left-to-right linear gradient.
@@ -74,6 +76,14 @@ class VelmoStyles : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The application's type scale, the same in the light and the dark theme.
+    Q_PROPERTY(VelmoTextStyle headlineMedium READ headlineMedium CONSTANT FINAL)
+    Q_PROPERTY(VelmoTextStyle headlineSmall READ headlineSmall CONSTANT FINAL)
+    Q_PROPERTY(VelmoTextStyle titleLarge READ titleLarge CONSTANT FINAL)
+    Q_PROPERTY(VelmoTextStyle titleSmall READ titleSmall CONSTANT FINAL)
+    Q_PROPERTY(VelmoTextStyle bodyLarge READ bodyLarge CONSTANT FINAL)
+    Q_PROPERTY(VelmoTextStyle bodyMedium READ bodyMedium CONSTANT FINAL)
+    Q_PROPERTY(VelmoTextStyle bodySmall READ bodySmall CONSTANT FINAL)
 
 public:
     explicit VelmoStyles(QObject *parent = nullptr) : QObject(parent) {}
@@ -85,4 +95,12 @@ public:
     Q_INVOKABLE static VelmoDecoration subtleOutlineCard(bool isLight = false);
     Q_INVOKABLE static VelmoDecoration pillButton();
     Q_INVOKABLE static VelmoGradient accentGradient(qreal opacity = 1);
+
+    [[nodiscard]] static VelmoTextStyle headlineMedium();
+    [[nodiscard]] static VelmoTextStyle headlineSmall();
+    [[nodiscard]] static VelmoTextStyle titleLarge();
+    [[nodiscard]] static VelmoTextStyle titleSmall();
+    [[nodiscard]] static VelmoTextStyle bodyLarge();
+    [[nodiscard]] static VelmoTextStyle bodyMedium();
+    [[nodiscard]] static VelmoTextStyle bodySmall();
 };

@@ -58,6 +58,13 @@ private Q_SLOTS:
         QTest::newRow("body, light") << VelmoStyles::bodyText({}, true) << 14 << 400 << 0.2 << Rgba{0x4A6572, 1};
         QTest::newRow("body, given colour wins in light")
             << VelmoStyles::bodyText(QColor(0xFF, 0x00, 0x00), true) << 14 << 400 << 0.2 << Rgba{0xFF0000, 1};
+        QTest::newRow("headline medium") << VelmoStyles::headlineMedium() << 36 << 700 << 0.4 << Rgba{0x17262A, 1};
+        QTest::newRow("headline small") << VelmoStyles::headlineSmall() << 24 << 700 << 0.27 << Rgba{0x17262A, 1};
+        QTest::newRow("title large") << VelmoStyles::titleLarge() << 16 << 700 << 0.18 << Rgba{0x17262A, 1};
+        QTest::newRow("title small") << VelmoStyles::titleSmall() << 14 << 400 << -0.04 << Rgba{0x253840, 1};
+        QTest::newRow("body large") << VelmoStyles::bodyLarge() << 16 << 400 << -0.05 << Rgba{0x253840, 1};
+        QTest::newRow("body medium") << VelmoStyles::bodyMedium() << 14 << 400 << 0.2 << Rgba{0x253840, 1};
+        QTest::newRow("body small") << VelmoStyles::bodySmall() << 12 << 400 << 0.2 << Rgba{0x4A6572, 1};
         QTest::newRow("body, colour name from QML")
             << VelmoStyles::bodyText(u"#00ff00"_s, false) << 14 << 400 << 0.2 << Rgba{0x00FF00, 1};
     }
@@ -78,6 +85,12 @@ private Q_SLOTS:
         QVERIFY2(qAbs(style.font.letterSpacing() - letterSpacing) <= 1.0 / 64,
                  qPrintable(QString::number(style.font.letterSpacing())));
         compareColour(style.color, colour);
+    }
+
+    void onlyTheLargestHeadlineTightensItsLines()
+    {
+        QCOMPARE(VelmoStyles::headlineMedium().lineHeight, 0.9);
+        QCOMPARE(VelmoStyles::headlineSmall().lineHeight, 1.0);
     }
 
     void textIsSetInWorkSansWhenEmbedded()
