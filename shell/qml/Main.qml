@@ -29,15 +29,10 @@ ApplicationWindow {
         id: pages
         objectName: "rootStack"
         anchors.fill: parent
-        initialItem: Item {
-            Label {
-                anchors.centerIn: parent
-                text: "Velmo Player"
-                font.pixelSize: 36
-                font.weight: Font.Bold
-                font.letterSpacing: 0.4
-                color: root.darkMode ? "#FFFFFF" : "#17262A"
-            }
+        initialItem: NavigationHomeScreenView {
+            objectName: "navigationView"
+            darkMode: root.darkMode
+            onThemeToggleRequested: root.toggleTheme()
         }
     }
 

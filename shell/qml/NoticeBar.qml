@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // A short message at the bottom of the window with a close action; hidden while text is empty.
@@ -27,6 +28,8 @@ Rectangle {
         Button {
             flat: true
             text: "Dismiss"
+            // The bar is dark in both themes.
+            Material.foreground: "#FFFFFF"
             onClicked: bar.dismissed()
         }
     }

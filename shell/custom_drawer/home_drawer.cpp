@@ -1,0 +1,161 @@
+#include "home_drawer.h"
+
+#include "platform/store_error.h"
+#include "playlist/app_preferences_store.h"
+#include "velmo_build_config.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcDrawer, "velmo.drawer")
+
+using namespace Qt::StringLiterals;
+
+HomeDrawer::HomeDrawer(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    _noticeTimer.setSingleShot(true);
+    _noticeTimer.setInterval(noticeDurationMs);
+    connect(&_noticeTimer, &QTimer::timeout, this, &HomeDrawer::dismissNotice);
+
+    setDrawerListArray();
+    _checkDisplayConfig();
+    _loadAppVersion();
+}
+
+void HomeDrawer::setDrawerListArray()
+{
+    using N = NavigationHomeScreen;
+    // Icons are ligatures of the Material Icons font.
+    static const std::pair<N::DrawerIndex, const char16_t *> icons[] = {
+        {N::HOME, u"home"},
+        {N::EPGSEARCH, u"search"},
+        {N::WATCHLIST, u"movie"},
+        {N::MOVIES, u"theaters"},
+        {N::SERIES, u"tv"},
+        {N::MY_WATCHLIST, u"bookmark"},
+        {N::MY_CHANNELS, u"favorite"},
+        {N::Testing, u"download"},
+    };
+    beginResetModel();
+    _entries.clear();
+    for (const auto &[index, icon] : icons)
+        _entries.append({N::titleOf(index), QString::fromUtf16(icon), index});
+    endResetModel();
+}
+
+int HomeDrawer::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(_entries.size());
+}
+
+QVariant HomeDrawer::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const DrawerList &entry = _entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case LabelRole:
+        return entry.label;
+    case IconRole:
+        return entry.icon;
+    case DrawerIndexRole:
+        return int(entry.index);
+    case SelectedRole:
+        return int(entry.index) == _selectedIndex;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HomeDrawer::roleNames() const
+{
+    return {{LabelRole, "label"}, {IconRole, "icon"}, {DrawerIndexRole, "drawerIndex"}, {SelectedRole, "selected"}};
+}
+
+void HomeDrawer::setSelectedIndex(int index)
+{
+    if (_selectedIndex == index)
+        return;
+    _selectedIndex = index;
+    Q_EMIT selectedIndexChanged();
+    if (!_entries.isEmpty())
+        Q_EMIT dataChanged(this->index(0), this->index(int(_entries.size()) - 1), {SelectedRole});
+}
+
+QString HomeDrawer::versionLine(const QString &version, const QString &buildNumber)
+{
+    if (version.isEmpty())
+        return u"Version"_s;
+    if (buildNumber.isEmpty())
+        return u"Version "_s + version;
+    return u"Version %1+%2"_s.arg(version, buildNumber);
+}
+
+void HomeDrawer::navigationtoScreen(int drawerIndex)
+{
+    Q_EMIT entryChosen(drawerIndex);
+}
+
+void HomeDrawer::resetPreferences()
+{
+    _resetPreferences();
+}
+
+void HomeDrawer::dismissNotice()
+{
+    _noticeTimer.stop();
+    setNotice({});
+}
+
+QCoro::Task<void> HomeDrawer::_checkDisplayConfig()
+{
+    QPointer<HomeDrawer> self(this);
+    try {
+        const std::optional<AppDisplayConfig> config = co_await AppPreferencesStore::loadDisplayConfig();
+        if (self)
+            setConfigured(config.has_value());
+    } catch (const StoreError &error) {
+        qCWarning(lcDrawer) << "Cannot read the portal sign-in:" << error.message();
+    }
+}
+
+QCoro::Task<void> HomeDrawer::_resetPreferences()
+{
+    QPointer<HomeDrawer> self(this);
+    try {
+        co_await AppPreferencesStore::clearDisplayConfig();
+    } catch (const StoreError &error) {
+        qCWarning(lcDrawer) << "Cannot clear the portal sign-in:" << error.message();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    setConfigured(false);
+    setNotice(u"Preferences reset"_s);
+    _noticeTimer.start();
+}
+
+void HomeDrawer::_loadAppVersion()
+{
+    // Both come from the build; a build without a number shows the version name alone.
+    _versionText = versionLine(QStringLiteral(VELMO_VERSION), QStringLiteral(VELMO_BUILD_NUMBER));
+    Q_EMIT versionTextChanged();
+}
+
+void HomeDrawer::setConfigured(bool configured)
+{
+    if (_configured == configured)
+        return;
+    _configured = configured;
+    Q_EMIT configuredChanged();
+}
+
+void HomeDrawer::setNotice(const QString &notice)
+{
+    if (_notice == notice)
+        return;
+    _notice = notice;
+    Q_EMIT noticeChanged();
+}

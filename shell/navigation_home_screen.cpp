@@ -1,0 +1,47 @@
+#include "navigation_home_screen.h"
+
+using namespace Qt::StringLiterals;
+
+NavigationHomeScreen::NavigationHomeScreen(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString NavigationHomeScreen::titleOf(DrawerIndex index)
+{
+    switch (index) {
+    case HOME:
+        return u"Home"_s;
+    case EPGSEARCH:
+        return u"Epg Search"_s;
+    case WATCHLIST:
+        return u"Search"_s;
+    case MOVIES:
+        return u"Movies"_s;
+    case SERIES:
+        return u"Series"_s;
+    case MY_WATCHLIST:
+        return u"My Watchlist"_s;
+    case MY_CHANNELS:
+        return u"My Channels"_s;
+    case Testing:
+        return u"Offline content"_s;
+    }
+    return {};
+}
+
+QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
+{
+    // Each main screen's view replaces the placeholder here as its screen lands.
+    Q_UNUSED(index)
+    return QUrl(u"qrc:/qt/qml/Velmo/MainScreenPlaceholder.qml"_s);
+}
+
+void NavigationHomeScreen::changeIndex(DrawerIndex index)
+{
+    if (index == _currentIndex || index < HOME || index > Testing)
+        return;
+    _currentIndex = index;
+    Q_EMIT drawerIndexChanged();
+    Q_EMIT screenReplaced();
+}

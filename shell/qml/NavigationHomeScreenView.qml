@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+// The top-level screen of the root: the drawer mechanics around one main screen at a time.
+// A new index gives a fresh screen; the previous one is discarded.
+Rectangle {
+    id: view
+
+    property bool darkMode: false
+    signal themeToggleRequested()
+
+    color: darkMode ? "#213333" : "#FFFFFF"
+
+    NavigationHomeScreen {
+        id: navigation
+        objectName: "navigationHomeScreen"
+        onScreenReplaced: view.loadScreen()
+    }
+
+    function loadScreen() {
+        screen.setSource(navigation.screenSource, { title: navigation.screenTitle })
+    }
+
+    // The page behind the strip (no safe insets on the desktop).
+    Rectangle {
+        anchors.fill: parent
+        color: view.darkMode ? "#213333" : "#FEFEFE"
+
+        DrawerUserControllerView {
+            id: drawer
+            anchors.fill: parent
+            focus: true
+            darkMode: view.darkMode
+            drawerWidth: view.width * 0.75
+            selectedIndex: navigation.drawerIndex
+            onDrawerSelect: index => navigation.changeIndex(index)
+            onThemeToggle: view.themeToggleRequested()
+
+            Loader {
+                id: screen
+                objectName: "mainScreen"
+                anchors.fill: parent
+                focus: true
+                Component.onCompleted: view.loadScreen()
+            }
+            Binding {
+                target: screen.item
+                property: "darkMode"
+                value: view.darkMode
+                when: screen.status === Loader.Ready
+            }
+        }
+    }
+}
