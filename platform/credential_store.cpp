@@ -27,11 +27,21 @@ QCoro::Task<void> finished(Job &job)
     co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
+// VELMO_DATA_DIR relocates all state, the saved password included: its entry is keyed by the
+// folder, so a relocated run (a test, a demo) never reads or overwrites the user's own.
+QString entryKey()
+{
+    QString key = u"portal_sync_token"_s;
+    if (qEnvironmentVariableIsSet("VELMO_DATA_DIR"))
+        key += u'@' + qEnvironmentVariable("VELMO_DATA_DIR");
+    return key;
+}
+
 } // namespace
 
 CredentialStore &CredentialStore::instance()
 {
-    static CredentialStore store(u"Velmo Player"_s, u"portal_sync_token"_s);
+    static CredentialStore store(u"Velmo Player"_s, entryKey());
     return store;
 }
 
