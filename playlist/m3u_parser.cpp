@@ -53,7 +53,9 @@ private:
 bool holdsLineSeparator(QByteArrayView value)
 {
     // U+2028 and U+2029 are E2 80 A8 and E2 80 A9; `.` of a regular expression stops at them.
-    return ByteSearch::contains(value, "\xE2\x80\xA8") || ByteSearch::contains(value, "\xE2\x80\xA9");
+    // Almost every value is ASCII: look for the lead byte before searching for the sequences.
+    return value.contains('\xE2')
+        && (ByteSearch::contains(value, "\xE2\x80\xA8") || ByteSearch::contains(value, "\xE2\x80\xA9"));
 }
 
 } // namespace
