@@ -60,15 +60,6 @@ QByteArrayView VelmoPlaylistItem::groupUtf8() const
     return _data->view(entry().group);
 }
 
-QList<VelmoPlaylistItem> VelmoPlaylist::toList() const
-{
-    QList<VelmoPlaylistItem> items;
-    items.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        items.emplace_back(_data, i);
-    return items;
-}
-
 QString SavedPlaylist::toJsonText() const
 {
     return JsonText::object({{u"url"_s, JsonText::quoted(url)}, {u"name"_s, JsonText::quoted(name)}});

@@ -132,9 +132,6 @@ public:
     [[nodiscard]] const_iterator begin() const { return {this, 0}; }
     [[nodiscard]] const_iterator end() const { return {this, size()}; }
 
-    // A new list holding every item, for callers that need a QList.
-    [[nodiscard]] QList<VelmoPlaylistItem> toList() const;
-
 private:
     std::shared_ptr<const PlaylistData> _data;
 };
