@@ -4,9 +4,17 @@
 #include "main.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcHost, "velmo.startup")
 
 int main(int argc, char *argv[])
 {
@@ -25,7 +33,17 @@ int main(int argc, char *argv[])
 
     // Drawn but transparent until the first frame is on screen, so no empty window flashes up.
     window->setOpacity(0.0);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] { window->setOpacity(1.0); },
+    // bench/startup_memory.py waits for the "first frame" line.
+    QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                     [window] {
+                         window->setOpacity(1.0);
+                         qCInfo(lcHost) << "first frame";
+#ifdef __GLIBC__
+                         // Loading the interface leaves freed scratch memory in the heap; hand it
+                         // back once things have settled.
+                         QTimer::singleShot(2000, [] { malloc_trim(0); });
+#endif
+                     },
                      Qt::SingleShotConnection);
     window->show();
     return QGuiApplication::exec();

@@ -6,6 +6,9 @@
 #include <QLoggingCategory>
 #include <qt6keychain/keychain.h>
 
+#include <map>
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcCredentials, "velmo.credentials")
 
 using namespace Qt::StringLiterals;
@@ -27,22 +30,32 @@ QCoro::Task<void> finished(Job &job)
     co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
-// VELMO_DATA_DIR relocates all state, the saved password included: its entry is keyed by the
-// folder, so a relocated run (a test, a demo) never reads or overwrites the user's own.
-QString entryKey()
+// VELMO_DATA_DIR relocates all state, the saved passwords included: their entries are keyed by
+// the folder, so a relocated run (a test, a demo) never reads or overwrites the user's own.
+QString entryKey(QString key)
 {
-    QString key = u"portal_sync_token"_s;
     if (qEnvironmentVariableIsSet("VELMO_DATA_DIR"))
         key += u'@' + qEnvironmentVariable("VELMO_DATA_DIR");
     return key;
 }
 
+const QString serviceName = u"Velmo Player"_s;
+
 } // namespace
 
 CredentialStore &CredentialStore::instance()
 {
-    static CredentialStore store(u"Velmo Player"_s, entryKey());
+    static CredentialStore store(serviceName, entryKey(u"portal_sync_token"_s));
     return store;
+}
+
+CredentialStore &CredentialStore::forPlaylistUser(const QString &userName)
+{
+    static std::map<QString, std::unique_ptr<CredentialStore>> stores;
+    std::unique_ptr<CredentialStore> &store = stores[userName];
+    if (!store)
+        store = std::make_unique<CredentialStore>(serviceName, entryKey(u"portal_playlist_password:"_s + userName));
+    return *store;
 }
 
 CredentialStore::CredentialStore(QString service, QString key, QObject *parent)

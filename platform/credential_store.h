@@ -15,7 +15,11 @@ class CredentialStore : public QObject
 {
     Q_OBJECT
 public:
+    // The portal sign-in's password.
     static CredentialStore &instance();
+    // The password of one portal user whose playlist is saved (several users may be saved; the
+    // sign-in is only the last one entered). One process-wide store per user name.
+    static CredentialStore &forPlaylistUser(const QString &userName);
 
     explicit CredentialStore(QString service, QString key, QObject *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app_fonts.h"
+#include "tv_platform_service.h"
 #include "playback/velmo_watch_history_service.h"
 
 #include <QLoggingCategory>
@@ -25,7 +26,14 @@ bool VelmoApp::main(QQmlApplicationEngine &engine)
     // 3. The watch history, before any screen reads it.
     WatchHistoryService::instance().load();
 
-    // 4-6. TV platform service, guide cache and orientations join here as they land.
+    // 4. The TV platform service: whether this is a TV, and the remote-key channel.
+    TVPlatformService::instance().initialize();
+
+    // 5. The guide cache starts here without being waited for, once it lands.
+
+    // 6. All four orientations are allowed; a desktop window has none, so there is nothing to
+    //    ask for. (The player later narrows ordinary screens to portrait through
+    //    TVPlatformService::setOrientationForScreen, equally a no-op here.)
 
     // 7. The root.
     engine.addImportPath(u"qrc:/qt/qml"_s);

@@ -33,8 +33,12 @@ QString NavigationHomeScreen::titleOf(DrawerIndex index)
 QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
 {
     // Each main screen's view replaces the placeholder here as its screen lands.
-    Q_UNUSED(index)
-    return QUrl(u"qrc:/qt/qml/Velmo/MainScreenPlaceholder.qml"_s);
+    switch (index) {
+    case HOME:
+        return QUrl(u"qrc:/qt/qml/Velmo/VelmoHomeScreenView.qml"_s);
+    default:
+        return QUrl(u"qrc:/qt/qml/Velmo/MainScreenPlaceholder.qml"_s);
+    }
 }
 
 void NavigationHomeScreen::changeIndex(DrawerIndex index)

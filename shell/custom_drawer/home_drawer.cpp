@@ -14,9 +14,7 @@ using namespace Qt::StringLiterals;
 HomeDrawer::HomeDrawer(QObject *parent)
     : QAbstractListModel(parent)
 {
-    _noticeTimer.setSingleShot(true);
-    _noticeTimer.setInterval(noticeDurationMs);
-    connect(&_noticeTimer, &QTimer::timeout, this, &HomeDrawer::dismissNotice);
+    connect(&_notice, &TimedNotice::textChanged, this, &HomeDrawer::noticeChanged);
 
     setDrawerListArray();
     _checkDisplayConfig();
@@ -105,8 +103,7 @@ void HomeDrawer::resetPreferences()
 
 void HomeDrawer::dismissNotice()
 {
-    _noticeTimer.stop();
-    setNotice({});
+    _notice.dismiss();
 }
 
 QCoro::Task<void> HomeDrawer::_checkDisplayConfig()
@@ -133,8 +130,7 @@ QCoro::Task<void> HomeDrawer::_resetPreferences()
     if (!self)
         co_return;
     setConfigured(false);
-    setNotice(u"Preferences reset"_s);
-    _noticeTimer.start();
+    _notice.show(u"Preferences reset"_s);
 }
 
 void HomeDrawer::_loadAppVersion()
@@ -150,12 +146,4 @@ void HomeDrawer::setConfigured(bool configured)
         return;
     _configured = configured;
     Q_EMIT configuredChanged();
-}
-
-void HomeDrawer::setNotice(const QString &notice)
-{
-    if (_notice == notice)
-        return;
-    _notice = notice;
-    Q_EMIT noticeChanged();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "navigation_home_screen.h"
+#include "timed_notice.h"
 
 #include <QAbstractListModel>
 #include <QString>
-#include <QTimer>
 #include <QVector>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,7 +32,6 @@ class HomeDrawer : public QAbstractListModel
 public:
     // "drawerIndex", not "index": QML delegates already have an index (the row).
     enum Role { LabelRole = Qt::UserRole + 1, IconRole, DrawerIndexRole, SelectedRole };
-    static constexpr int noticeDurationMs = 4000;
 
     explicit HomeDrawer(QObject *parent = nullptr);
 
@@ -44,13 +43,13 @@ public:
     void setSelectedIndex(int index);
     [[nodiscard]] bool configured() const { return _configured; }
     [[nodiscard]] QString versionText() const { return _versionText; }
-    [[nodiscard]] QString notice() const { return _notice; }
+    [[nodiscard]] QString notice() const { return _notice.text(); }
 
     // "Version {version}+{buildNumber}", or "Version" when nothing is known.
     [[nodiscard]] static QString versionLine(const QString &version, const QString &buildNumber);
 
     Q_INVOKABLE void navigationtoScreen(int drawerIndex);
-    // Forgets the portal sign-in, then hides the tile and says so for noticeDurationMs.
+    // Forgets the portal sign-in, then hides the tile and says so for a few seconds.
     Q_INVOKABLE void resetPreferences();
     Q_INVOKABLE void dismissNotice();
 
@@ -67,12 +66,10 @@ private:
     QCoro::Task<void> _resetPreferences();
     void _loadAppVersion();
     void setConfigured(bool configured);
-    void setNotice(const QString &notice);
 
     QVector<DrawerList> _entries;
     int _selectedIndex = NavigationHomeScreen::HOME;
     bool _configured = false;
     QString _versionText;
-    QString _notice;
-    QTimer _noticeTimer;
+    TimedNotice _notice;
 };

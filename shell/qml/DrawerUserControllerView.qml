@@ -81,6 +81,9 @@ FocusScope {
             id: drawerView
             objectName: "homeDrawer"
             x: strip.contentX
+            // Fully covered by the screen while closed: hidden then, so that Tab and the arrow
+            // keys cannot reach entries nobody can see.
+            visible: controller.scrollPosition < Math.floor(view.drawerWidth)
             width: view.drawerWidth
             height: strip.height
             darkMode: view.darkMode

@@ -25,14 +25,29 @@ ApplicationWindow {
 
     MyApp { id: root }
 
-    StackView {
-        id: pages
-        objectName: "rootStack"
+    // Pages above the drawer navigation (a playlist, the player, ...): any view reaches this
+    // through its attached Window.window.
+    function pushPage(url, properties) {
+        return pages.push(url, properties)
+    }
+
+    // Keys no control took move the focus, activate, or go back one page of the stack.
+    TVNavigationWrapperView {
+        objectName: "tvNavigationWrapper"
         anchors.fill: parent
-        initialItem: NavigationHomeScreenView {
-            objectName: "navigationView"
-            darkMode: root.darkMode
-            onThemeToggleRequested: root.toggleTheme()
+        focus: true
+        stack: pages
+
+        StackView {
+            id: pages
+            objectName: "rootStack"
+            anchors.fill: parent
+            focus: true
+            initialItem: NavigationHomeScreenView {
+                objectName: "navigationView"
+                darkMode: root.darkMode
+                onThemeToggleRequested: root.toggleTheme()
+            }
         }
     }
 

@@ -7,6 +7,8 @@
 #include "navigation_home_screen.h"
 #include "platform/blocking_wait.h"
 #include "playlist/app_preferences_store.h"
+#include "tests/support/quick_items.h"
+#include "watchlist/legal_agreement_store.h"
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>
@@ -29,25 +31,8 @@ class TestNavigation : public QObject
     QTemporaryDir _dataDir;
 
     // Walks the visual tree: loaded and stacked items are not always QObject children.
-    static QQuickItem *item(QQuickItem *parent, const QString &name)
-    {
-        for (QQuickItem *child : parent->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = item(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    static QQuickItem *item(QQuickWindow *window, const QString &name)
-    {
-        return item(window->contentItem(), name);
-    }
-    static void click(QQuickWindow *window, QQuickItem *target)
-    {
-        const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    static QQuickItem *item(QQuickWindow *window, const QString &name) { return QuickItems::find(window, name); }
+    static void click(QQuickWindow *window, QQuickItem *target) { QuickItems::click(window, target); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -252,6 +237,7 @@ private Q_SLOTS:
 
     void rootNavigatesThroughTheDrawer()
     {
+        LegalAgreementStore::acceptWatchlistAgreement(); // no agreement dialog over the drawer
         QQmlApplicationEngine engine;
         QVERIFY(VelmoApp::main(engine));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
@@ -262,9 +248,11 @@ private Q_SLOTS:
         auto *controller = window->findChild<DrawerUserController *>(u"drawerController"_s);
         QVERIFY(controller);
         QCOMPARE(controller->drawerWidth(), window->width() * 0.75);
+        // Every main screen's view is given its title.
         const auto shownTitle = [window] {
-            QQuickItem *title = item(window, u"screenTitle"_s);
-            return title ? title->property("text").toString() : QString();
+            QQuickItem *screen = item(window, u"mainScreen"_s);
+            auto *view = screen ? screen->property("item").value<QQuickItem *>() : nullptr;
+            return view ? view->property("title").toString() : QString();
         };
         QTRY_COMPARE(shownTitle(), u"Home"_s);
         QTRY_COMPARE(controller->scrollPosition(), controller->drawerWidth());

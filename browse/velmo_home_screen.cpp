@@ -1,0 +1,375 @@
+#include "velmo_home_screen.h"
+
+#include "playback/velmo_watch_history_service.h"
+#include "platform/store_error.h"
+#include "playlist/app_preferences_store.h"
+#include "playlist/velmo_playlist_store.h"
+#include "portal_user_address.h"
+#include "watchlist/legal_agreement_store.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcHome, "velmo.home")
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString emptyInputError = u"Please enter your playlist"_s;
+
+bool isUrl(const QString &text)
+{
+    return text.startsWith(u"http://"_s) || text.startsWith(u"https://"_s);
+}
+
+} // namespace
+
+VelmoHomeScreen::VelmoHomeScreen(QObject *parent)
+    : QObject(parent)
+{
+}
+
+VelmoHomeScreen::~VelmoHomeScreen()
+{
+    if (_historyListener)
+        WatchHistoryService::instance().removeListener(*_historyListener);
+}
+
+QString VelmoHomeScreen::urlHint()
+{
+    return u"Example: http://example.com/yourcode or m3u"_s;
+}
+
+void VelmoHomeScreen::setUrlText(const QString &text)
+{
+    if (_urlText == text)
+        return;
+    _urlText = text;
+    Q_EMIT urlTextChanged();
+}
+
+void VelmoHomeScreen::setNameText(const QString &text)
+{
+    if (_nameText == text)
+        return;
+    _nameText = text;
+    Q_EMIT nameTextChanged();
+}
+
+std::optional<VelmoHomeScreen::Credentials> VelmoHomeScreen::_extractCredentials(const QString &input)
+{
+    const QString trimmed = input.trimmed();
+    if (isUrl(trimmed))
+        return std::nullopt;
+    const QStringList parts = trimmed.split(u'/');
+    if (parts.size() != 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty())
+        return std::nullopt;
+    return Credentials{parts.at(0), parts.at(1)};
+}
+
+QString VelmoHomeScreen::_processInput(const QString &input)
+{
+    const QString trimmed = input.trimmed();
+    if (isUrl(trimmed))
+        return trimmed;
+    if (trimmed.contains(u'/'))
+        return PortalUserAddress::forPath(trimmed);
+    // Several words are a code: the loader turns it into the portal's code address.
+    if (trimmed.split(u' ').size() > 2)
+        return trimmed;
+    return PortalUserAddress::forPath(trimmed);
+}
+
+void VelmoHomeScreen::open()
+{
+    _loadSavedPlaylists();
+    _loadContinueWatching();
+    _checkHeroBannerState();
+    if (!_historyListener)
+        _historyListener = WatchHistoryService::instance().addListener([this] { _onWatchHistoryChanged(); });
+}
+
+void VelmoHomeScreen::_loadSavedPlaylists()
+{
+    try {
+        _savedPlaylists.setPlaylists(VelmoPlaylistStore::loadPlaylists());
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+    }
+    Q_EMIT savedCountChanged();
+    if (_loadingPlaylists) {
+        _loadingPlaylists = false;
+        Q_EMIT loadingPlaylistsChanged();
+    }
+}
+
+void VelmoHomeScreen::_loadContinueWatching()
+{
+    // The history was loaded at start-up; the list in memory is the authority from then on.
+    _continueWatching.setItems(WatchHistoryService::instance().continueWatching());
+    Q_EMIT continueWatchingCountChanged();
+}
+
+void VelmoHomeScreen::_checkHeroBannerState()
+{
+    const bool show = !AppPreferencesStore::isHeroBannerDismissed();
+    if (_showHero == show)
+        return;
+    _showHero = show;
+    Q_EMIT showHeroChanged();
+}
+
+void VelmoHomeScreen::_onWatchHistoryChanged()
+{
+    _loadContinueWatching();
+}
+
+void VelmoHomeScreen::dismissHero()
+{
+    try {
+        AppPreferencesStore::setHeroBannerDismissed();
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+        return;
+    }
+    _showHero = false;
+    Q_EMIT showHeroChanged();
+}
+
+void VelmoHomeScreen::_ensureLegalAgreementAccepted()
+{
+    if (!LegalAgreementStore::hasAcceptedWatchlistAgreement())
+        Q_EMIT agreementRequired();
+}
+
+void VelmoHomeScreen::acceptAgreement()
+{
+    try {
+        LegalAgreementStore::acceptWatchlistAgreement();
+    } catch (const StoreError &error) {
+        // Accepted for this run; the dialog comes back at the next start.
+        _notice.show(error.message());
+    }
+}
+
+void VelmoHomeScreen::declineAgreement()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows)
+        window->close();
+    QCoreApplication::exit(0);
+}
+
+void VelmoHomeScreen::setInputError(const QString &error)
+{
+    if (_inputError == error)
+        return;
+    _inputError = error;
+    Q_EMIT inputErrorChanged();
+}
+
+void VelmoHomeScreen::setAddCardOpen(bool open)
+{
+    if (_addCardOpen == open)
+        return;
+    _addCardOpen = open;
+    Q_EMIT addCardOpenChanged();
+}
+
+void VelmoHomeScreen::setAddStep(int step)
+{
+    if (_addStep == step)
+        return;
+    _addStep = step;
+    Q_EMIT addStepChanged();
+}
+
+void VelmoHomeScreen::_toggleAddPlaylistCard()
+{
+    if (_addCardOpen) {
+        _closeAddPlaylistCard();
+        return;
+    }
+    setAddStep(0);
+    setInputError({});
+    setAddCardOpen(true);
+}
+
+void VelmoHomeScreen::_closeAddPlaylistCard()
+{
+    setUrlText({});
+    setNameText({});
+    setAddStep(0);
+    setInputError({});
+    setAddCardOpen(false);
+}
+
+void VelmoHomeScreen::_handlePlaylistFlowNext()
+{
+    if (_addStep == 1) {
+        submit();
+        return;
+    }
+    if (_urlText.trimmed().isEmpty()) {
+        setInputError(emptyInputError);
+        return;
+    }
+    setInputError({});
+    setAddStep(1);
+}
+
+void VelmoHomeScreen::_handlePlaylistFlowBack()
+{
+    if (_addStep == 1)
+        setAddStep(0);
+    else
+        _closeAddPlaylistCard();
+}
+
+void VelmoHomeScreen::submit()
+{
+    // One submit at a time: a second Enter while the first is saving does nothing.
+    if (_submitting)
+        return;
+    _submit();
+}
+
+QCoro::Task<void> VelmoHomeScreen::_submit()
+{
+    const QString text = _urlText.trimmed();
+    if (text.isEmpty()) {
+        setInputError(emptyInputError);
+        co_return;
+    }
+    setInputError({});
+
+    QPointer<VelmoHomeScreen> self(this);
+    _submitting = true;
+    const std::optional<Credentials> credentials = _extractCredentials(text);
+    const QString address = _processInput(text);
+    // A portal user's password stays out of the saved playlists (see PortalUserAddress).
+    const QString savedAddress = credentials ? PortalUserAddress::savedForm(credentials->userName) : address;
+    QString name = _nameText.trimmed();
+    if (name.isEmpty())
+        name = credentials ? credentials->userName : text;
+    try {
+        if (credentials) {
+            co_await AppPreferencesStore::saveDisplayConfig(credentials->userName, credentials->password);
+            co_await PortalUserAddress::rememberPassword(credentials->userName, credentials->password);
+            // The sign-in merge of the local watchlist starts here once the watchlist client exists.
+        }
+        if (!self)
+            co_return;
+        VelmoPlaylistStore::addPlaylist(savedAddress, name);
+    } catch (const StoreError &error) {
+        if (self) {
+            _submitting = false;
+            _notice.show(error.message());
+        }
+        co_return;
+    }
+    _submitting = false;
+    _loadSavedPlaylists();
+    _closeAddPlaylistCard();
+    Q_EMIT openPlaylistRequested(address, name);
+}
+
+void VelmoHomeScreen::_loadPlaylist(const QString &url, const QString &name)
+{
+    _openSaved(url, name);
+}
+
+QCoro::Task<void> VelmoHomeScreen::_openSaved(QString url, QString name)
+{
+    QPointer<VelmoHomeScreen> self(this);
+    std::optional<QString> address;
+    try {
+        address = co_await PortalUserAddress::resolve(url);
+    } catch (const StoreError &error) {
+        if (self)
+            _notice.show(error.message());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (!address) {
+        _notice.show(u"The password of \"%1\" is not saved on this computer. Add the playlist again."_s.arg(name));
+        co_return;
+    }
+    Q_EMIT openPlaylistRequested(*address, name);
+}
+
+void VelmoHomeScreen::_renamePlaylist(const QString &url, const QString &newName)
+{
+    const QString trimmed = newName.trimmed();
+    const auto &playlists = _savedPlaylists.playlists();
+    const auto current = std::find_if(playlists.begin(), playlists.end(),
+                                      [&](const SavedPlaylist &playlist) { return playlist.url == url; });
+    if (trimmed.isEmpty() || (current != playlists.end() && current->name == trimmed))
+        return;
+    try {
+        VelmoPlaylistStore::renamePlaylist(url, trimmed);
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+        return;
+    }
+    _loadSavedPlaylists();
+    _notice.show(u"Playlist renamed to \"%1\""_s.arg(trimmed));
+}
+
+void VelmoHomeScreen::_deletePlaylist(const QString &url)
+{
+    try {
+        VelmoPlaylistStore::removePlaylist(url);
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+        return;
+    }
+    _forgetPassword(url);
+    _loadSavedPlaylists();
+    _notice.show(u"Playlist removed"_s);
+}
+
+QCoro::Task<void> VelmoHomeScreen::_forgetPassword(QString url)
+{
+    try {
+        co_await PortalUserAddress::forgetPassword(url);
+    } catch (const StoreError &error) {
+        qCWarning(lcHome) << "Cannot remove a removed playlist's password:" << error.message();
+    }
+}
+
+void VelmoHomeScreen::_resumeWatching(int row)
+{
+    const QList<WatchHistoryItem> &items = _continueWatching.items();
+    if (row < 0 || row >= items.size())
+        return;
+    const WatchHistoryItem &item = items.at(row);
+    Q_EMIT playRequested(item.title, item.logoUrl.value_or(QString()), item.source, item.position.count());
+}
+
+void VelmoHomeScreen::_removeFromContinueWatching(const QString &source)
+{
+    try {
+        WatchHistoryService::instance().removeItem(source);
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+        return;
+    }
+    _notice.show(u"Removed from Continue Watching"_s);
+}
+
+void VelmoHomeScreen::clearContinueWatching()
+{
+    try {
+        WatchHistoryService::instance().clearAll();
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+
+// A question with "Cancel" and one confirming button; Escape cancels.
+Dialog {
+    id: dialog
+
+    property string message
+    property string confirmText
+    signal confirmed()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, parent.width - 48)
+    modal: true
+    onAccepted: confirmed()
+
+    Label {
+        width: parent.width
+        text: dialog.message
+        wrapMode: Text.Wrap
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "confirmCancel"
+            text: "Cancel"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "confirmAccept"
+            text: dialog.confirmText
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+}

@@ -1,0 +1,151 @@
+// The home screen as the user meets it, driven through the real root offscreen: the agreement
+// on first start (declining closes the window and stores nothing; accepting is remembered), adding
+// a playlist with the keyboard through both steps of the card, and "Continue Watching" following
+// the watch history.
+
+#include "main.h"
+#include "platform/preference_store.h"
+#include "playback/velmo_watch_history_service.h"
+#include "playlist/velmo_playlist_store.h"
+#include "tests/support/quick_items.h"
+#include "watchlist/legal_agreement_store.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using QuickItems::click;
+using QuickItems::find;
+
+class TestHomeScreenView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dataDir;
+
+    static QQuickWindow *start(QQmlApplicationEngine &engine)
+    {
+        if (!VelmoApp::main(engine))
+            return nullptr;
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
+    static bool isShown(QQuickWindow *window, const QString &name)
+    {
+        QQuickItem *item = find(window, name);
+        return item && item->isVisible();
+    }
+
+    // Dialogs are popups: objects beside the items, found through the object tree.
+    static bool agreementOpen(QQuickWindow *window)
+    {
+        QObject *dialog = window->findChild<QObject *>(u"watchlistAgreementDialog"_s);
+        return dialog && dialog->property("opened").toBool();
+    }
+
+    static void typeAndEnter(QQuickWindow *window, const QString &text)
+    {
+        for (const QChar character : text) // QTest has no keyClicks for a QWindow
+            QTest::keyClick(window, character.toLatin1());
+        QTest::keyClick(window, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+    }
+
+    void decliningTheAgreementClosesTheWindowAndStoresNothing()
+    {
+        PreferenceStore::instance().remove(u"watchlist_agreement_accepted"_s);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = start(engine);
+        QVERIFY(window);
+        QTRY_VERIFY(agreementOpen(window));
+        click(window, find(window, u"agreementDecline"_s));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!LegalAgreementStore::hasAcceptedWatchlistAgreement());
+    }
+
+    void acceptingTheAgreementIsRemembered()
+    {
+        {
+            QQmlApplicationEngine engine;
+            QQuickWindow *window = start(engine);
+            QVERIFY(window);
+            QTRY_VERIFY(agreementOpen(window));
+            QQuickItem *text = find(window, u"agreementScroll"_s);
+            text->setProperty("contentY", text->property("contentHeight").toReal() - text->height());
+            QQuickItem *accept = find(window, u"agreementAccept"_s);
+            QTRY_VERIFY(accept->isEnabled());
+            click(window, accept);
+            QTRY_VERIFY(LegalAgreementStore::hasAcceptedWatchlistAgreement());
+            QTRY_VERIFY(!agreementOpen(window));
+        }
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = start(engine);
+        QVERIFY(window);
+        QTest::qWait(200); // the first frames: no dialog comes up again
+        QVERIFY(!agreementOpen(window));
+    }
+
+    void addingAPlaylistWithTheKeyboard()
+    {
+        LegalAgreementStore::acceptWatchlistAgreement();
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = start(engine);
+        QVERIFY(window);
+        QVERIFY(isShown(window, u"noPlaylists"_s));
+        QVERIFY(isShown(window, u"addPlaylistHint"_s));
+
+        click(window, find(window, u"addPlaylistButton"_s));
+        QTRY_VERIFY(find(window, u"urlFieldInput"_s)->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return); // nothing typed yet
+        QTRY_COMPARE(find(window, u"urlFieldHint"_s)->property("text").toString(), u"Please enter your playlist"_s);
+
+        typeAndEnter(window, u"http://127.0.0.1:9/list.m3u"_s);
+        QTRY_VERIFY(find(window, u"nameFieldInput"_s)->hasActiveFocus());
+        typeAndEnter(window, u"Evening"_s);
+
+        // The saved playlist opens at once on a page of its own.
+        QQuickItem *stack = find(window, u"rootStack"_s);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(isShown(window, u"pendingFeaturePage"_s));
+        QCOMPARE(VelmoPlaylistStore::loadPlaylists().value(0).name, u"Evening"_s);
+        QTRY_VERIFY(!stack->property("busy").toBool()); // the push transition is over
+        click(window, find(window, u"pageBack"_s));
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+
+        QTRY_VERIFY(isShown(window, u"savedPlaylistTile"_s));
+        QCOMPARE(find(window, u"savedPlaylistName"_s)->property("text").toString(), u"Evening"_s);
+        QVERIFY(!isShown(window, u"noPlaylists"_s));
+        QTRY_VERIFY(!isShown(window, u"addPlaylistCard"_s)); // once its closing fade is over
+    }
+
+    void continueWatchingFollowsTheHistory()
+    {
+        LegalAgreementStore::acceptWatchlistAgreement();
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = start(engine);
+        QVERIFY(window);
+        QVERIFY(!isShown(window, u"continueWatching"_s));
+        WatchHistoryService::instance().updateProgress(u"Film"_s, u"http://m/f"_s, std::nullopt, 10min, 40min);
+        QTRY_VERIFY(isShown(window, u"continueWatching"_s));
+        QTRY_COMPARE(find(window, u"remainingBadge"_s)->property("text").toString(), u"30m 0s left"_s);
+        QCOMPARE(find(window, u"percentWatched"_s)->property("text").toString(), u"25% watched"_s);
+
+        click(window, find(window, u"removeFromContinueWatching"_s));
+        QTRY_VERIFY(!isShown(window, u"continueWatching"_s));
+        QTRY_COMPARE(find(window, u"homeNotice"_s)->property("text").toString(), u"Removed from Continue Watching"_s);
+    }
+};
+
+QTEST_MAIN(TestHomeScreenView)
+#include "tst_home_screen_view.moc"

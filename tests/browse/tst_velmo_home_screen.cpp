@@ -1,0 +1,343 @@
+// The home screen's logic without its view: turning what the user typed into a playlist address,
+// the add card's steps, saving and opening playlists (a portal password never reaching the
+// preference file), renaming and deleting, the agreement check and the "Continue Watching" row
+// following the watch history. Runs on the real preference file and credential store (the test
+// command provides a D-Bus session with an unlocked keyring).
+
+#include "browse/portal_user_address.h"
+#include "browse/velmo_home_screen.h"
+#include "platform/blocking_wait.h"
+#include "platform/credential_store.h"
+#include "platform/data_paths.h"
+#include "platform/preference_store.h"
+#include "playback/velmo_watch_history_service.h"
+#include "playlist/app_preferences_store.h"
+#include "playlist/velmo_playlist_store.h"
+#include "watchlist/legal_agreement_store.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString portal = u"https://portal.test"_s;
+
+QStringList describe(const QList<SavedPlaylist> &playlists)
+{
+    QStringList out;
+    for (const SavedPlaylist &p : playlists)
+        out << p.url + u'=' + p.name;
+    return out;
+}
+
+QByteArray preferenceFileText()
+{
+    QFile file(DataPaths::dataDir() + u"/preferences.json"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Fills in the card's two steps and saves; returns the (address, name) the screen asked to open.
+QStringList addThroughCard(VelmoHomeScreen &home, const QString &input, const QString &name = {})
+{
+    QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
+    home._toggleAddPlaylistCard();
+    home.setUrlText(input);
+    home._handlePlaylistFlowNext();
+    home.setNameText(name);
+    home._handlePlaylistFlowNext();
+    if (opened.isEmpty() && !opened.wait(10000))
+        return {};
+    return {opened.at(0).at(0).toString(), opened.at(0).at(1).toString()};
+}
+
+} // namespace
+
+class TestVelmoHomeScreen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dataDir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+        qputenv("VELMO_PORTAL_HTTPS_BASE", portal.toUtf8());
+        QVERIFY2(blockingWait(CredentialStore::instance().readPassword()) == std::nullopt
+                     && CredentialStore::instance().isPersistent(),
+                 "these tests need a Secret Service; run them through the project's test command");
+    }
+
+    void init()
+    {
+        VelmoPlaylistStore::savePlaylists({});
+        WatchHistoryService::instance().clearAll();
+        blockingWait(AppPreferencesStore::clearDisplayConfig());
+    }
+
+    void extractCredentials_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("user and password") << u" demo/secret "_s << u"demo"_s << u"secret"_s;
+        QTest::newRow("words around the slash") << u"my name/pass word"_s << u"my name"_s << u"pass word"_s;
+        QTest::newRow("three parts") << u"a/b/c"_s << QString() << QString();
+        QTest::newRow("empty password") << u"demo/"_s << QString() << QString();
+        QTest::newRow("empty user") << u"/secret"_s << QString() << QString();
+        QTest::newRow("url") << u"http://host/a"_s << QString() << QString();
+        QTest::newRow("code") << u"abc123"_s << QString() << QString();
+    }
+    void extractCredentials()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        const auto credentials = VelmoHomeScreen::_extractCredentials(input);
+        QCOMPARE(credentials.has_value(), !user.isEmpty());
+        if (credentials) {
+            QCOMPARE(credentials->userName, user);
+            QCOMPARE(credentials->password, password);
+        }
+    }
+
+    void processInput_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("http url unchanged") << u" http://host/list.m3u "_s << u"http://host/list.m3u"_s;
+        QTest::newRow("https url unchanged") << u"https://host/x y"_s << u"https://host/x y"_s;
+        QTest::newRow("one-word code") << u"abc123"_s << portal + u"/u/abc123"_s;
+        QTest::newRow("two-word code") << u"abc 123"_s << portal + u"/u/abc 123"_s;
+        QTest::newRow("three words: a code as typed") << u"one two three"_s << u"one two three"_s;
+        QTest::newRow("user and password") << u"demo/secret"_s << portal + u"/u/demo/secret"_s;
+        QTest::newRow("three parts, not escaped") << u"a/b/c d"_s << portal + u"/u/a/b/c d"_s;
+        QTest::newRow("words with a slash") << u"a b c/d"_s << portal + u"/u/a b c/d"_s;
+    }
+    void processInput()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, address);
+        QCOMPARE(VelmoHomeScreen::_processInput(input), address);
+    }
+
+    void addCardStepsAndErrors()
+    {
+        VelmoHomeScreen home;
+        home.open();
+        QVERIFY(!home.addCardOpen());
+        home._toggleAddPlaylistCard();
+        QVERIFY(home.addCardOpen());
+        QCOMPARE(home.addStep(), 0);
+
+        home.setUrlText(u"   "_s);
+        home._handlePlaylistFlowNext();
+        QCOMPARE(home.inputError(), u"Please enter your playlist"_s);
+        QCOMPARE(home.addStep(), 0);
+
+        home.setUrlText(u"abc"_s);
+        home._handlePlaylistFlowNext();
+        QCOMPARE(home.inputError(), QString());
+        QCOMPARE(home.addStep(), 1);
+        home.setNameText(u"Mine"_s);
+        home._handlePlaylistFlowBack();
+        QCOMPARE(home.addStep(), 0);
+        QCOMPARE(home.urlText(), u"abc"_s); // going back keeps both texts
+        QCOMPARE(home.nameText(), u"Mine"_s);
+
+        home._handlePlaylistFlowBack(); // Cancel at step 0 closes and empties
+        QVERIFY(!home.addCardOpen());
+        QCOMPARE(home.urlText(), QString());
+        QCOMPARE(home.nameText(), QString());
+
+        home._toggleAddPlaylistCard();
+        home.setUrlText(u"abc"_s);
+        home._toggleAddPlaylistCard(); // the plus button closes an open card the same way
+        QVERIFY(!home.addCardOpen());
+        QCOMPARE(home.urlText(), QString());
+        QVERIFY(VelmoPlaylistStore::loadPlaylists().isEmpty());
+    }
+
+    void submitSavesAndOpens_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("url with a typed name")
+            << u"http://host/list.m3u"_s << u" Sports "_s << u"http://host/list.m3u"_s << u"http://host/list.m3u=Sports"_s;
+        QTest::newRow("url named by itself")
+            << u"http://host/list.m3u"_s << QString() << u"http://host/list.m3u"_s << u"http://host/list.m3u=http://host/list.m3u"_s;
+        QTest::newRow("one-word code")
+            << u"abc123"_s << QString() << portal + u"/u/abc123"_s << portal + u"/u/abc123=abc123"_s;
+        QTest::newRow("three words stay a code")
+            << u"one two three"_s << u"Mine"_s << u"one two three"_s << u"one two three=Mine"_s;
+        QTest::newRow("three parts are no credentials")
+            << u"a/b/c"_s << QString() << portal + u"/u/a/b/c"_s << portal + u"/u/a/b/c=a/b/c"_s;
+    }
+    void submitSavesAndOpens()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        QFETCH(QString, saved);
+        VelmoHomeScreen home;
+        home.open();
+        const QStringList request = addThroughCard(home, input, name);
+        QCOMPARE(request.value(0), opened);
+        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{saved});
+        QCOMPARE(home.savedCount(), 1);
+        QVERIFY(!home.addCardOpen());
+        QCOMPARE(home.urlText(), QString());
+        QCOMPARE(home.nameText(), QString());
+        QVERIFY(!blockingWait(AppPreferencesStore::loadDisplayConfig()).has_value());
+    }
+
+    void addingASavedAddressMovesItToTheTop()
+    {
+        VelmoHomeScreen home;
+        home.open();
+        addThroughCard(home, u"http://a"_s, u"A"_s);
+        addThroughCard(home, u"http://b"_s, u"B"_s);
+        addThroughCard(home, u"http://a"_s, u"A again"_s);
+        QCOMPARE(describe(home.savedPlaylists()->playlists()), (QStringList{u"http://a=A again"_s, u"http://b=B"_s}));
+        QAbstractItemModelTester tester(home.savedPlaylists());
+        QCOMPARE(home.savedPlaylists()->index(0).data(SavedPlaylistsModel::InitialRole).toString(), u"A"_s);
+    }
+
+    // The portal user address carries the password: the saved playlist keeps a placeholder, the
+    // password goes to the credential store, and opening the tile fills it in again.
+    void userAndPasswordSignInWithoutStoringThePassword()
+    {
+        VelmoHomeScreen home;
+        home.open();
+        const QStringList request = addThroughCard(home, u"demo/s3cret-pw"_s);
+        QCOMPARE(request, (QStringList{portal + u"/u/demo/s3cret-pw"_s, u"demo"_s}));
+
+        const auto config = blockingWait(AppPreferencesStore::loadDisplayConfig());
+        QVERIFY(config.has_value());
+        QCOMPARE(config->displayId, u"demo"_s);
+        QCOMPARE(config->syncToken, u"s3cret-pw"_s);
+
+        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{portal + u"/u/demo/{password}=demo"_s});
+        QVERIFY(!preferenceFileText().contains("s3cret-pw"));
+
+        QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
+        home._loadPlaylist(portal + u"/u/demo/{password}"_s, u"demo"_s);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), portal + u"/u/demo/s3cret-pw"_s);
+
+        // Deleting the playlist forgets its password; the sign-in stays.
+        home._deletePlaylist(portal + u"/u/demo/{password}"_s);
+        QCOMPARE(home.notice()->text(), u"Playlist removed"_s);
+        QTRY_VERIFY(!blockingWait(CredentialStore::forPlaylistUser(u"demo"_s).readPassword()).has_value());
+        QVERIFY(blockingWait(AppPreferencesStore::loadDisplayConfig()).has_value());
+    }
+
+    void savedAddressesOfEarlierVersionsAndMissingPasswords()
+    {
+        VelmoHomeScreen home;
+        QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
+        // Saved before passwords moved out: loads as it stands.
+        home._loadPlaylist(portal + u"/u/old/pw"_s, u"old"_s);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), portal + u"/u/old/pw"_s);
+
+        // A placeholder whose password is not in the store: a message, nothing opened.
+        home._loadPlaylist(PortalUserAddress::savedForm(u"nobody"_s), u"nobody"_s);
+        QTRY_VERIFY(home.notice()->text().contains(u"\"nobody\""_s));
+        QCOMPARE(opened.size(), 1);
+    }
+
+    void renameAndDelete()
+    {
+        VelmoPlaylistStore::addPlaylist(u"http://a"_s, u"Old"_s);
+        VelmoHomeScreen home;
+        home.open();
+
+        home._renamePlaylist(u"http://a"_s, u"Old"_s);
+        home._renamePlaylist(u"http://a"_s, u"   "_s);
+        QCOMPARE(home.notice()->text(), QString());
+        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{u"http://a=Old"_s});
+
+        home._renamePlaylist(u"http://a"_s, u" New "_s);
+        QCOMPARE(home.notice()->text(), u"Playlist renamed to \"New\""_s);
+        QCOMPARE(describe(home.savedPlaylists()->playlists()), QStringList{u"http://a=New"_s});
+
+        home._deletePlaylist(u"http://a"_s);
+        QCOMPARE(home.notice()->text(), u"Playlist removed"_s);
+        QCOMPARE(home.savedCount(), 0);
+        QVERIFY(VelmoPlaylistStore::loadPlaylists().isEmpty());
+    }
+
+    void heroDismissalIsStored()
+    {
+        {
+            VelmoHomeScreen home;
+            home.open();
+            QVERIFY(home.showHero());
+            home.dismissHero();
+            QVERIFY(!home.showHero());
+        }
+        VelmoHomeScreen again;
+        again.open();
+        QVERIFY(!again.showHero());
+    }
+
+    void agreementIsAskedUntilAccepted()
+    {
+        QVERIFY(!LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        VelmoHomeScreen home;
+        QSignalSpy asked(&home, &VelmoHomeScreen::agreementRequired);
+        home._ensureLegalAgreementAccepted();
+        QCOMPARE(asked.size(), 1);
+        home.declineAgreement(); // no event loop runs here, so nothing ends; nothing is stored
+        QVERIFY(!LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        home.acceptAgreement();
+        QVERIFY(LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        home._ensureLegalAgreementAccepted();
+        QCOMPARE(asked.size(), 1);
+    }
+
+    // Items between 5 % and 90 % watched show, newest first, and the row follows every change.
+    void continueWatchingFollowsTheHistory()
+    {
+        WatchHistoryService &history = WatchHistoryService::instance();
+        history.updateProgress(u"Film A"_s, u"http://m/a"_s, u"http://m/a.jpg"_s, 30min, 100min);
+        VelmoHomeScreen home;
+        home.open();
+        QAbstractItemModelTester tester(home.continueWatching());
+        QCOMPARE(home.continueWatchingCount(), 1);
+        const QModelIndex first = home.continueWatching()->index(0);
+        QCOMPARE(first.data(ContinueWatchingModel::RemainingTextRole).toString(), u"1h 10m left"_s);
+        QCOMPARE(first.data(ContinueWatchingModel::PercentTextRole).toString(), u"30% watched"_s);
+
+        history.updateProgress(u"Episode"_s, u"http://m/e"_s, std::nullopt, 1999s, 2000s); // 99.95 %: done
+        history.updateProgress(u"Film B"_s, u"http://m/b"_s, std::nullopt, 599s, 1000s);
+        QCOMPARE(home.continueWatchingCount(), 2);
+        QCOMPARE(home.continueWatching()->index(0).data(ContinueWatchingModel::TitleRole).toString(), u"Film B"_s);
+        QCOMPARE(home.continueWatching()->index(0).data(ContinueWatchingModel::PercentTextRole).toString(),
+                 u"59% watched"_s);
+
+        QSignalSpy play(&home, &VelmoHomeScreen::playRequested);
+        home._resumeWatching(1);
+        QCOMPARE(play.size(), 1);
+        QCOMPARE(play.at(0), (QVariantList{u"Film A"_s, u"http://m/a.jpg"_s, u"http://m/a"_s, qint64(30 * 60 * 1000)}));
+
+        home._removeFromContinueWatching(u"http://m/b"_s);
+        QCOMPARE(home.notice()->text(), u"Removed from Continue Watching"_s);
+        QCOMPARE(home.continueWatchingCount(), 1);
+        home.clearContinueWatching();
+        QCOMPARE(home.continueWatchingCount(), 0);
+        QVERIFY(history.items().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestVelmoHomeScreen)
+#include "tst_velmo_home_screen.moc"

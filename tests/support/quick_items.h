@@ -1,0 +1,34 @@
+#pragma once
+
+// Finding and clicking items of a loaded QML scene by object name, for the user-interface tests.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace QuickItems {
+
+// Depth-first through the visual tree (popups and dialogs included: they live in the overlay).
+inline QQuickItem *find(QQuickItem *parent, const QString &name)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = find(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+inline QQuickItem *find(QQuickWindow *window, const QString &name)
+{
+    return find(window->contentItem(), name);
+}
+
+inline void click(QQuickWindow *window, QQuickItem *target)
+{
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+} // namespace QuickItems
