@@ -128,19 +128,25 @@ Rectangle {
                     }
                 }
 
-                Repeater {
-                    model: home.savedPlaylists
-                    delegate: SavedPlaylistTile {
-                        required property string name
-                        required property string url
-                        required property string initial
-                        Layout.fillWidth: true
-                        playlistName: name
-                        badge: initial
-                        isLight: view.isLight
-                        onOpenRequested: home._loadPlaylist(url, name)
-                        onRenameRequested: renameDialog.get().ask(url, name)
-                        onDeleteRequested: deleteDialog.get().ask(url, name)
+                // A positioner, not the layout itself, holds the tiles: a layout can keep a
+                // pointer to a tile the Repeater has just destroyed when the list is re-read.
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Repeater {
+                        model: home.savedPlaylists
+                        delegate: SavedPlaylistTile {
+                            required property string name
+                            required property string url
+                            required property string initial
+                            width: parent.width
+                            playlistName: name
+                            badge: initial
+                            isLight: view.isLight
+                            onOpenRequested: home._loadPlaylist(url, name)
+                            onRenameRequested: renameDialog.get().ask(url, name)
+                            onDeleteRequested: deleteDialog.get().ask(url, name)
+                        }
                     }
                 }
             }

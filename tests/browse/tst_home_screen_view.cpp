@@ -1,7 +1,7 @@
 // The home screen as the user meets it, driven through the real root offscreen: the agreement
 // on first start (declining closes the window and stores nothing; accepting is remembered), adding
-// a playlist with the keyboard through both steps of the card, and "Continue Watching" following
-// the watch history.
+// a playlist with the keyboard through both steps of the card, renaming and deleting through the
+// dialogs, and "Continue Watching" following the watch history.
 
 #include "main.h"
 #include "platform/preference_store.h"
@@ -127,6 +127,33 @@ private Q_SLOTS:
         QCOMPARE(find(window, u"savedPlaylistName"_s)->property("text").toString(), u"Evening"_s);
         QVERIFY(!isShown(window, u"noPlaylists"_s));
         QTRY_VERIFY(!isShown(window, u"addPlaylistCard"_s)); // once its closing fade is over
+    }
+
+    void renamingAndDeletingThroughTheDialogs()
+    {
+        LegalAgreementStore::acceptWatchlistAgreement();
+        VelmoPlaylistStore::savePlaylists({{u"http://127.0.0.1:9/a.m3u"_s, u"Old"_s}});
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = start(engine);
+        QVERIFY(window);
+        QQuickItem *notice = find(window, u"homeNotice"_s);
+
+        click(window, find(window, u"savedPlaylistRename"_s));
+        QTRY_VERIFY(find(window, u"renameField"_s) && find(window, u"renameField"_s)->hasActiveFocus());
+        typeAndEnter(window, u"Kitchen"_s); // the current name is selected: typing replaces it
+        QTRY_COMPARE(notice->property("text").toString(), u"Playlist renamed to \"Kitchen\""_s);
+        QCOMPARE(find(window, u"savedPlaylistName"_s)->property("text").toString(), u"Kitchen"_s);
+        QObject *renameDialog = window->findChild<QObject *>(u"renameDialog"_s);
+        QTRY_VERIFY(!renameDialog->property("visible").toBool()); // closed, and the new tile laid out
+
+        click(window, find(window, u"savedPlaylistDelete"_s));
+        QObject *dialog = window->findChild<QObject *>(u"deleteDialog"_s);
+        QTRY_VERIFY(dialog && dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("message").toString(), u"Remove \"Kitchen\" from saved playlists?"_s);
+        click(window, find(window, u"confirmAccept"_s));
+        QTRY_COMPARE(notice->property("text").toString(), u"Playlist removed"_s);
+        QVERIFY(VelmoPlaylistStore::loadPlaylists().isEmpty());
+        QTRY_VERIFY(isShown(window, u"noPlaylists"_s));
     }
 
     void continueWatchingFollowsTheHistory()
