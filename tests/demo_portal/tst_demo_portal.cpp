@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void statusRoute_data();
     void statusRoute();
     void faultPlaylists();
+    void popularChannels_data();
+    void popularChannels();
     void truncatedBodyIsAnError();
     void stalledBodyKeepsTheConnectionOpen();
     void https_data();
@@ -76,6 +81,8 @@ private Q_SLOTS:
 
 private:
     QUrl http(const QString &path) const { return QUrl(_portal->httpBaseUrl().toString() + path); }
+    // A request to the HTTPS listener that trusts the portal's own certificate.
+    QNetworkRequest https(const QString &path) const;
     quint16 httpPort() const { return static_cast<quint16>(_portal->httpBaseUrl().port()); }
 
     QTemporaryDir _dataDir;
@@ -103,6 +110,15 @@ void TestDemoPortal::initTestCase()
     notes.write("just notes\n");
 }
 
+QNetworkRequest TestDemoPortal::https(const QString &path) const
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromPath(_portal->caCertificatePath()));
+    QNetworkRequest request(QUrl(_portal->httpsBaseUrl().toString() + path));
+    request.setSslConfiguration(tls);
+    return request;
+}
+
 void TestDemoPortal::playlistRoutes_data()
 {
     QTest::addColumn<QString>("path");
@@ -116,6 +132,9 @@ void TestDemoPortal::playlistRoutes_data()
     QTest::newRow("wrong user") << u"/u/Alice/p@ss word"_s << 404;
     QTest::newRow("missing password") << u"/u/alice"_s << 404;
     QTest::newRow("unknown path") << u"/nothing/here"_s << 404;
+    // A popular-channels fault prefix leaves every other route as it is.
+    QTest::newRow("code below a fault prefix") << u"/test/popular-500/abc123.m3u"_s << 200;
+    QTest::newRow("credentials below a fault prefix") << u"/test/popular-error/u/alice/p@ss word"_s << 200;
 }
 
 void TestDemoPortal::playlistRoutes()
@@ -154,7 +173,7 @@ void TestDemoPortal::demoPlaylistShape()
         const QString logo = match.captured(2);
         if (logo.startsWith(u"logos/"))
             ++relativeLogos;
-        else
+        else if (!logo.isEmpty()) // some entries have none
             QVERIFY2(logo.startsWith(logoBase), qPrintable(logo));
         namesByGroup[match.captured(3)].append(match.captured(4));
     }
@@ -163,7 +182,8 @@ void TestDemoPortal::demoPlaylistShape()
     QCOMPARE(namesByGroup.value(u"Series: Demo Show"_s),
              QStringList({u"Demo Show S01 E01"_s, u"Demo Show S01 E02"_s, u"Demo Show S01 E03"_s}));
     QVERIFY(namesByGroup.value(u"Movies"_s).contains(u"Demo Film One (2023) 1080p"_s));
-    for (const QString &group : {u"Live: News"_s, u"Live: Sports"_s, u"Catchup"_s, u"Special Events"_s})
+    for (const QString &group : {u"Live: News"_s, u"Live: Sports"_s, u"1 UK"_s, u"2 US"_s, u"10 Sports"_s, u"UK"_s,
+                                 u"ALL On Demand"_s, u"Catchup"_s, u"Special Events"_s})
         QVERIFY2(!namesByGroup.value(group).isEmpty(), qPrintable(group));
 }
 
@@ -213,6 +233,56 @@ void TestDemoPortal::faultPlaylists()
     QCOMPARE(body.count("#EXTINF:"), 3);
     QCOMPARE(body.count('\n'), 7);
     QCOMPARE(body.count("\r\n"), 7);
+}
+
+void TestDemoPortal::popularChannels_data()
+{
+    QTest::addColumn<bool>("overHttps");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("jsonStatus"); // the document's "status"; empty: the body is no JSON object
+    for (const bool overHttps : {false, true}) {
+        const char *scheme = overHttps ? "https" : "http";
+        QTest::addRow("%s", scheme) << overHttps << QString() << 200 << u"success"_s;
+        QTest::addRow("%s, 500", scheme) << overHttps << u"/test/popular-500"_s << 500 << QString();
+        QTest::addRow("%s, invalid JSON", scheme) << overHttps << u"/test/popular-invalid-json"_s << 200 << QString();
+        QTest::addRow("%s, error status", scheme) << overHttps << u"/test/popular-error"_s << 200 << u"error"_s;
+    }
+    QTest::newRow("unknown fault prefix") << false << u"/test/popular-teapot"_s << 404 << QString();
+}
+
+void TestDemoPortal::popularChannels()
+{
+    QFETCH(bool, overHttps);
+    QFETCH(QString, prefix);
+    QFETCH(int, status);
+    QFETCH(QString, jsonStatus);
+    const QString path = prefix + u"/popularchannels/api_channels.php"_s;
+    const auto reply = fetch(_network, overHttps ? https(path) : QNetworkRequest(http(path)));
+    QVERIFY(reply->isFinished());
+    QCOMPARE(statusOf(*reply), status);
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    if (jsonStatus.isEmpty()) {
+        QVERIFY(!document.isObject());
+        return;
+    }
+    QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"application/json"_s);
+    QCOMPARE(document[u"status"_s].toString(), jsonStatus);
+    if (jsonStatus != u"success")
+        return;
+
+    const QJsonArray data = document[u"data"_s].toArray();
+    const QList<DemoCatalog::PopularChannel> expected = DemoCatalog::popularChannels();
+    QCOMPARE(data.size(), expected.size());
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const QJsonObject channel = data[i].toObject();
+        QCOMPARE(channel[u"channel_name"_s].toString(), expected[i].name);
+        QVERIFY(channel[u"category"_s].isString());
+        QVERIFY(channel[u"resolution"_s].isDouble() || channel[u"resolution"_s].isString());
+        const QJsonValue viewers = channel[u"active_viewers"_s];
+        QVERIFY(viewers.isDouble());
+        QCOMPARE(viewers.toDouble(), double(viewers.toInteger()));
+    }
 }
 
 void TestDemoPortal::truncatedBodyIsAnError()
@@ -368,7 +438,8 @@ void TestDemoPortal::generatedMedia()
     QVERIFY2(portal->start(&error), qPrintable(error));
 
     QStringList expected = DemoCatalog::episodes();
-    expected << DemoCatalog::filmWithTracksMp4() << DemoCatalog::filmWithTracksMkv() << DemoCatalog::filmPlainMp4();
+    expected << DemoCatalog::filmWithTracksMp4() << DemoCatalog::filmWithTracksMkv() << DemoCatalog::filmPlainMp4()
+             << DemoCatalog::filmAvi();
     for (const DemoCatalog::Logo &logo : DemoCatalog::logos())
         expected << logo.mediaPath;
     for (int i = 0; i < DemoCatalog::liveSegmentCount; ++i)

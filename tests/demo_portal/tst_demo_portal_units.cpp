@@ -1,13 +1,79 @@
-// The demo portal's pure parts, by tables: Range header parsing and the live playlist window.
+// The demo portal's pure parts, by tables: Range header parsing, the live playlist window, and
+// the demo playlist as the player reads it (its own parser and categorisation, no sockets).
 
+#include "browse/playlist_categorization.h"
+#include "browse/playlist_index.h"
+#include "playlist/velmo_service.h"
+#include "playlist/velmo_title_analysis.h"
 #include "tools/demo_portal/byte_range.h"
+#include "tools/demo_portal/demo_catalog.h"
+#include "tools/demo_portal/demo_playlist.h"
 #include "tools/demo_portal/live_playlist.h"
 
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using DemoPortalDetail::ByteRange;
+using DemoPortalDetail::DemoPlaylist;
 using DemoPortalDetail::LivePlaylist;
+
+namespace {
+
+VelmoPlaylist parsedDemoPlaylist()
+{
+    const QByteArray body = DemoPlaylist::render(DemoCatalog::playlistEntries(), QUrl(u"http://127.0.0.1:8080"_s),
+                                                 QUrl(u"https://127.0.0.1:8443/media/"_s), {});
+    return VelmoService::parsePlaylist(body);
+}
+
+// The display list in one line per entry, as far as it tells the kinds of cards apart.
+QStringList describe(const DisplayList &list, const PlaylistCategorization &categorization)
+{
+    QStringList lines;
+    for (qsizetype e = 0; e < list.size(); ++e) {
+        switch (list.kind(e)) {
+        case DisplayList::Kind::SpecialEventsHeader:
+            lines << u"header %1"_s.arg(list.headerCount(e));
+            break;
+        case DisplayList::Kind::SpecialEventGroup: {
+            const SpecialEventGroup &group = list.specialEventGroup(e);
+            lines << u"events %1 x%2"_s.arg(group.channel).arg(group.items.size());
+            break;
+        }
+        case DisplayList::Kind::SectionDivider:
+            lines << u"divider"_s;
+            break;
+        case DisplayList::Kind::CatchupChannelGroup: {
+            QStringList shows;
+            for (const CatchupGroup &show : list.catchupChannelGroup(e).shows)
+                shows << u"%1 x%2"_s.arg(show.title).arg(show.episodes.size());
+            lines << u"catchup %1: %2"_s.arg(list.catchupChannelGroup(e).channel, shows.join(u", "_s));
+            break;
+        }
+        case DisplayList::Kind::SeasonGroup: {
+            QStringList episodes;
+            for (const VelmoPlaylistItem &episode : list.seasonGroup(e).episodes) {
+                episodes << VelmoService::extractEpisodeNumber(episode.url()).value_or(u"?"_s)
+                        + (VelmoService::isProblematicFormat(episode.url()) ? u" avi"_s : QString());
+            }
+            lines << u"season %1 %2: %3"_s.arg(list.seasonGroup(e).name, list.seasonGroup(e).season,
+                                               episodes.join(u", "_s));
+            break;
+        }
+        case DisplayList::Kind::Item: {
+            const qsizetype versions = categorization._getDuplicatesForItem(list.item(e)).size();
+            lines << list.item(e).name() + (versions > 1 ? u" x%1"_s.arg(versions) : QString());
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+} // namespace
 
 class TestDemoPortalUnits : public QObject
 {
@@ -18,6 +84,12 @@ private Q_SLOTS:
     void livePlaylistWindow();
     void byteRange_data();
     void byteRange();
+    void demoPlaylistGroups();
+    void demoPlaylistCards_data();
+    void demoPlaylistCards();
+    void filmVersionsTellTheirQuality();
+    void popularChannelsMatchThePlaylist_data();
+    void popularChannelsMatchThePlaylist();
 };
 
 void TestDemoPortalUnits::livePlaylistWindow_data()
@@ -91,6 +163,119 @@ void TestDemoPortalUnits::byteRange()
     QCOMPARE(range.kind(), kind);
     QCOMPARE(range.first(), first);
     QCOMPARE(range.last(), last);
+}
+
+void TestDemoPortalUnits::demoPlaylistGroups()
+{
+    const VelmoPlaylist playlist = parsedDemoPlaylist();
+    QCOMPARE(playlist.size(), DemoCatalog::playlistEntries().size());
+
+    PlaylistCategorization categorization;
+    categorization.setPlaylist(std::make_shared<PlaylistIndex>(playlist));
+    // Numbered groups first, highest number first; "Special Events" is a provider group here.
+    QCOMPARE(categorization.availableGroups(),
+             QStringList({u"10 Sports"_s, u"2 US"_s, u"1 UK"_s, u"ALL On Demand"_s, u"Catchup"_s, u"Live: News"_s,
+                          u"Live: Sports"_s, u"Movies"_s, u"Series: Demo Show"_s, u"Special Events"_s, u"UK"_s}));
+    QCOMPARE(categorization.selectedGroup(), std::optional(PlaylistCategorization::catchupGroup));
+}
+
+void TestDemoPortalUnits::demoPlaylistCards_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("cards");
+    QTest::newRow("catch-up, newest channel first")
+        << u"Catchup"_s
+        << QStringList{u"catchup Demo Sports: Match Replay x2"_s,
+                       u"catchup Demo News: Morning Edition x3, Evening Edition x1"_s,
+                       u"catchup Demo World: Evening News x1"_s};
+    QTest::newRow("films, one in three versions")
+        << u"Movies"_s
+        << QStringList{u"Demo Classic (1999)"_s, u"Demo Film One (2023) 1080p"_s, u"Demo Film Three (2021)"_s,
+                       u"Demo Film Two (2022) 720p"_s, u"Demo Voyage (2024) x3"_s};
+    QTest::newRow("series seasons in token order")
+        << u"ALL On Demand"_s
+        << QStringList{u"season Demo Chronicles S01: E01, E02, E03"_s, u"season Demo Chronicles S02: E01, E02, ?"_s,
+                       u"season Demo Chronicles S10: E01, E02 avi"_s};
+    QTest::newRow("special events of every group")
+        << PlaylistCategorization::specialEventsGroup
+        << QStringList{u"events Demo Arena x1"_s, u"events Demo Sports x3"_s};
+    QTest::newRow("live group with a channel twice and an event")
+        << u"10 Sports"_s
+        << QStringList{u"header 1"_s, u"events Demo Arena x1"_s, u"divider"_s, u"Demo Sports Arena x2"_s,
+                       u"Demo Sports Arena x2"_s, u"Demo Sports Extra"_s};
+    QTest::newRow("live group of names with the group's suffix")
+        << u"UK"_s << QStringList{u"Demo Cinema HD - UK"_s, u"Demo Music - UK"_s};
+}
+
+void TestDemoPortalUnits::demoPlaylistCards()
+{
+    QFETCH(QString, group);
+    QFETCH(QStringList, cards);
+    PlaylistCategorization categorization;
+    categorization.setPlaylist(std::make_shared<PlaylistIndex>(parsedDemoPlaylist()));
+    categorization._onGroupSelected(group);
+    QCOMPARE(describe(*categorization.displayList(), categorization), cards);
+}
+
+void TestDemoPortalUnits::filmVersionsTellTheirQuality()
+{
+    const VelmoPlaylist playlist = parsedDemoPlaylist();
+    QStringList versions;
+    for (const VelmoPlaylistItem &item : playlist) {
+        if (item.name() != u"Demo Voyage (2024)")
+            continue;
+        const QString fileName = VelmoService::extractNameFromUrl(item.url()).value_or(item.url());
+        versions << VelmoService::detectQuality(fileName) + u' '
+                + VelmoService::extractFileSize(fileName).value_or(QString());
+    }
+    QCOMPARE(versions, QStringList({u"FHD 2.1GB"_s, u"HD 1.2GB"_s, u"4K 8.4GB"_s}));
+
+    const auto avi = std::find_if(playlist.begin(), playlist.end(),
+                                  [](const VelmoPlaylistItem &item) { return item.name() == u"Demo Classic (1999)"; });
+    QVERIFY(avi != playlist.end());
+    QVERIFY(VelmoService::isProblematicFormat((*avi).url()));
+    QCOMPARE(VelmoService::getFileExtension((*avi).url()), std::optional(u"avi"_s));
+}
+
+void TestDemoPortalUnits::popularChannelsMatchThePlaylist_data()
+{
+    // How the playlist screen finds a popular channel: the first entry whose lower-cased name
+    // holds the whole lower-cased name, else the first one holding its base name (before " - ",
+    // then before "(").
+    QTest::addColumn<QString>("popularName");
+    QTest::addColumn<QString>("matchedEntry"); // empty: none
+    QTest::addColumn<bool>("wholeNameFound");
+    QTest::newRow("whole name") << u"Demo News 24"_s << u"Demo News 24"_s << true;
+    QTest::newRow("whole name, other case") << u"demo sports one"_s << u"Demo Sports One"_s << true;
+    QTest::newRow("whole name with a suffix") << u"Demo Kids - UK"_s << u"Demo Kids - UK"_s << true;
+    QTest::newRow("base name only") << u"Demo Sports 2 - US (FHD)"_s << u"Demo Sports 2 HD"_s << false;
+    QTest::newRow("not in the playlist") << u"Demo Weather Channel"_s << QString() << false;
+}
+
+void TestDemoPortalUnits::popularChannelsMatchThePlaylist()
+{
+    QFETCH(QString, popularName);
+    QFETCH(QString, matchedEntry);
+    QFETCH(bool, wholeNameFound);
+
+    const QList<DemoCatalog::PopularChannel> popular = DemoCatalog::popularChannels();
+    QVERIFY(std::any_of(popular.begin(), popular.end(),
+                        [&](const DemoCatalog::PopularChannel &channel) { return channel.name == popularName; }));
+
+    QStringList names;
+    for (const DemoCatalog::Entry &entry : DemoCatalog::playlistEntries())
+        names << entry.name.toLower();
+    const auto firstHolding = [&](const QString &text) {
+        const auto found =
+            std::find_if(names.begin(), names.end(), [&](const QString &name) { return name.contains(text); });
+        return found == names.end() ? -1 : qsizetype(found - names.begin());
+    };
+    const QString key = popularName.trimmed().toLower();
+    const qsizetype whole = firstHolding(key);
+    QCOMPARE(whole >= 0, wholeNameFound);
+    const QString base = key.section(u" - "_s, 0, 0).section(u'(', 0, 0).trimmed();
+    const qsizetype found = whole >= 0 ? whole : firstHolding(base);
+    QCOMPARE(found >= 0 ? DemoCatalog::playlistEntries().at(found).name : QString(), matchedEntry);
 }
 
 QTEST_APPLESS_MAIN(TestDemoPortalUnits)

@@ -19,6 +19,8 @@ QByteArray contentTypeForFileName(const QString &fileName)
         return "video/mp4";
     if (suffix == u"mkv")
         return "video/x-matroska";
+    if (suffix == u"avi")
+        return "video/x-msvideo";
     if (suffix == u"png")
         return "image/png";
     if (suffix == u"srt" || suffix == u"txt")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -37,13 +38,35 @@ struct Logo
 QStringList liveChannelIds();
 
 // The demo playlist, in order: live channels, films, episodes, catch-up and special events.
+// Besides plain channels and films it holds every kind of card the playlist screen draws:
+// numbered live groups, a channel listed twice (versions), " - UK" names in the group "UK", a
+// film in three qualities, an avi film, a series with seasons S01, S02 and S10 (one episode
+// without an episode token), dated catch-up recordings of several shows, and special events of
+// one channel with several events and of one with a single event. Entries that have no media of
+// their own reuse the generated files; a "name" query parameter then carries the file name a
+// provider would give (quality, size, season and episode), which the portal ignores.
 QList<Entry> playlistEntries();
+
+// One channel of the portal's "currently watching" list.
+struct PopularChannel
+{
+    QString name;
+    QString category;
+    QJsonValue resolution; // a number or a text: portals send either
+    int activeViewers = 0;
+};
+
+// Chosen against the demo playlist's live channels: some name an entry (any letter case), one
+// only by its base name (the text before " - " and "("), and one names nothing in the playlist.
+QList<PopularChannel> popularChannels();
 
 // Media paths of the generated films: an mp4 and an mkv with two audio tracks (eng, deu) and a
 // subtitle track each, and an mp4 with a single audio track.
 QString filmWithTracksMp4();
 QString filmWithTracksMkv();
 QString filmPlainMp4();
+// An avi (MPEG-4 part 2 video, MP3 audio): the kind of file the player warns about.
+QString filmAvi();
 QStringList episodes();
 QList<Logo> logos();
 

@@ -16,7 +16,7 @@ namespace DemoPortalDetail {
 namespace {
 
 // Changing what is generated? Bump the version so that existing media folders are remade.
-constexpr QByteArrayView stampContent = "velmo demo media 1\n";
+constexpr QByteArrayView stampContent = "velmo demo media 2\n";
 constexpr int ffmpegTimeoutMs = 120'000;
 const QString workDirName = u".work"_s;
 
@@ -172,7 +172,12 @@ bool MediaGenerator::makeFilms(QString *error)
     plain += {u"-metadata"_s, u"title=Demo Film Three"_s, u"-movflags"_s, u"+faststart"_s,
               pathOf(DemoCatalog::filmPlainMp4())};
 
-    return runFfmpeg(mp4, error) && runFfmpeg(mkv, error) && runFfmpeg(plain, error);
+    // Old-style avi: MPEG-4 part 2 video and MP3 audio, no subtitles.
+    QStringList avi = lavfi(u"testsrc=size=320x180:rate=25:duration=%1,hue=h=200"_s.arg(seconds)) + tone(220, seconds);
+    avi += {u"-c:v"_s, u"mpeg4"_s, u"-q:v"_s, u"5"_s, u"-c:a"_s, u"libmp3lame"_s, u"-b:a"_s, u"96k"_s,
+            u"-metadata"_s, u"title=Demo Classic"_s, pathOf(DemoCatalog::filmAvi())};
+
+    return runFfmpeg(mp4, error) && runFfmpeg(mkv, error) && runFfmpeg(plain, error) && runFfmpeg(avi, error);
 }
 
 bool MediaGenerator::makeEpisodes(QString *error)

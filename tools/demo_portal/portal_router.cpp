@@ -5,6 +5,7 @@
 #include "demo_catalog.h"
 #include "demo_playlist.h"
 #include "live_playlist.h"
+#include "popular_channels.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,10 +60,16 @@ QByteArray PortalRouter::demoPlaylist(int entryLimit, bool windowsStyle) const
 
 HttpResponse PortalRouter::route(const HttpRequest &request) const
 {
-    const QStringList &segments = request.pathSegments();
+    return routePath(request.pathSegments(), request, PopularChannels::Fault::None);
+}
+
+HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequest &request,
+                                     PopularChannels::Fault popularFault) const
+{
     if (segments.isEmpty()) {
         const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u or /u/USER/PASSWORD\n"
-                             u"Live:     /live/%2.m3u8\nMedia:    /media/...\nFaults:   /test/...\n"_s.arg(
+                             u"Live:     /live/%2.m3u8\nMedia:    /media/...\n"
+                             u"Popular:  /popularchannels/api_channels.php\nFaults:   /test/...\n"_s.arg(
                                  _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst());
         return HttpResponse::text(200, help.toUtf8());
     }
@@ -79,8 +86,15 @@ HttpResponse PortalRouter::route(const HttpRequest &request) const
             return playlistResponse(demoPlaylist());
         return HttpResponse::text(404);
     }
-    if (first == u"test")
+    if (PopularChannels::isEndpoint(segments))
+        return PopularChannels::response(popularFault);
+    if (first == u"test") {
+        if (segments.size() >= 2) {
+            if (const auto fault = PopularChannels::faultOfPrefix(segments[1]))
+                return routePath(segments.sliced(2), request, *fault);
+        }
         return routeTest(segments);
+    }
     if (first == u"live")
         return routeLive(segments, request);
     if (first == u"media")

@@ -2,6 +2,7 @@
 
 #include "http_request.h"
 #include "http_response.h"
+#include "popular_channels.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,8 @@
 namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
-// HLS playlists and their segments, the files of the media folder and the fault-injection
-// routes under "/test/". Everything else is 404.
+// HLS playlists and their segments, the files of the media folder, the popular channels and the
+// fault-injection routes under "/test/". Everything else is 404.
 class PortalRouter
 {
 public:
@@ -34,6 +35,9 @@ public:
     [[nodiscard]] HttpResponse route(const HttpRequest &request) const;
 
 private:
+    // The routes below a fault prefix see the path after it and that prefix's fault.
+    [[nodiscard]] HttpResponse routePath(const QStringList &segments, const HttpRequest &request,
+                                         PopularChannels::Fault popularFault) const;
     [[nodiscard]] HttpResponse routeTest(const QStringList &segments) const;
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
     // A file of the media folder by its relative path pieces; refuses to leave the folder.
