@@ -19,8 +19,7 @@ Rectangle {
         objectName: "homeScreen"
         onAgreementRequired: agreement.get().open()
         onOpenPlaylistRequested: (url, name) => view.Window.window.pushPage(
-            "qrc:/qt/qml/Velmo/PendingFeaturePage.qml",
-            { title: name, message: "The playlist is saved. Its channels will show here in a coming version." })
+            "qrc:/qt/qml/Velmo/VelmoPlaylistScreenView.qml", { playlistInput: url })
         onPlayRequested: (title, logoUrl, url, startPositionMs) => view.Window.window.pushPage(
             "qrc:/qt/qml/Velmo/PendingFeaturePage.qml",
             { title: title, message: "Playback arrives in a coming version." })

@@ -114,10 +114,10 @@ private Q_SLOTS:
         QTRY_VERIFY(find(window, u"nameFieldInput"_s)->hasActiveFocus());
         typeAndEnter(window, u"Evening"_s);
 
-        // The saved playlist opens at once on a page of its own.
+        // The saved playlist opens at once in the channel browser.
         QQuickItem *stack = find(window, u"rootStack"_s);
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
-        QTRY_VERIFY(isShown(window, u"pendingFeaturePage"_s));
+        QTRY_VERIFY(isShown(window, u"playlistScreen"_s));
         QCOMPARE(VelmoPlaylistStore::loadPlaylists().value(0).name, u"Evening"_s);
         QTRY_VERIFY(!stack->property("busy").toBool()); // the push transition is over
         click(window, find(window, u"pageBack"_s));

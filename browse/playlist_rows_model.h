@@ -1,0 +1,73 @@
+#pragma once
+
+#include "playlist_rows.h"
+
+#include <QAbstractListModel>
+#include <QSet>
+
+#include <memory>
+
+// The playlist screen's list: one row per card or content row (PlaylistRows), its texts formed
+// when the view asks for them, so only the rows on screen ever cost anything. Opening or closing a
+// card inserts or removes just its content rows, so the list keeps its place.
+class PlaylistRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1, // the row kind's name, e.g. "seasonCard"
+        TitleRole,
+        SubtitleRole,
+        LogoRole,
+        BadgeRole,
+        DetailRole,       // the count line of a card
+        ExpandedRole,
+        QualityRole,
+        FileSizeRole,
+        VersionsTextRole, // "{n} versions available" when there are several
+        WarningRole,      // the upper-cased extension of a file that may not play well
+        FavoriteRole,
+        DepthRole,        // 0 for cards, 1 and 2 for the rows inside open cards
+    };
+
+    // What the rows read from the screen besides the display list.
+    struct Context
+    {
+        const PlaylistCategorization *categorization = nullptr;
+        const ExpandedCards *expanded = nullptr;
+        const QSet<QString> *favoriteNames = nullptr;
+    };
+
+    explicit PlaylistRowsModel(Context context, QObject *parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    // A new display list (after a load, a group change or a keystroke): every row anew.
+    void reset(std::shared_ptr<const DisplayList> list, std::vector<PlaylistCategorization::LiveRow> liveRows,
+               QString selectedGroup);
+    // The open cards changed: the rows in between are inserted or removed.
+    void expansionChanged();
+    // The favourite names changed: the hearts are redrawn.
+    void favoritesChanged();
+
+    [[nodiscard]] PlaylistRows::Kind kindAt(int row) const { return _rows[size_t(row)].kind; }
+    // The playlist entry a row plays, downloads or marks as favourite; null for rows that have none.
+    [[nodiscard]] VelmoPlaylistItem itemAt(int row) const;
+    // The key that opens or closes the card of a row; empty for rows that are not cards.
+    [[nodiscard]] QString cardKey(int row) const;
+    [[nodiscard]] const DisplayList &displayList() const { return *_list; }
+    [[nodiscard]] const PlaylistRows::Row &rowAt(int row) const { return _rows[size_t(row)]; }
+
+private:
+    [[nodiscard]] QVariant textOf(const PlaylistRows::Row &row, int role) const;
+    [[nodiscard]] QString groupedChannelId(const PlaylistRows::Row &row) const;
+
+    Context _context;
+    std::shared_ptr<const DisplayList> _list = std::make_shared<DisplayList>();
+    std::vector<PlaylistCategorization::LiveRow> _liveRows;
+    QString _selectedGroup;
+    std::vector<PlaylistRows::Row> _rows;
+};

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmo
+
+// What the playlist screen shows below its frame, as its controller decides.
+Item {
+    id: body
+
+    required property VelmoPlaylistScreen controller
+    property bool isLight: true
+    readonly property int state_: controller.body
+
+    objectName: "playlistBody"
+
+    ColumnLayout {
+        objectName: "loadingView"
+        anchors.centerIn: parent
+        visible: body.state_ === VelmoPlaylistScreen.Loading
+        spacing: 12
+        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
+        Label { text: "Loading channels..." }
+    }
+
+    Label {
+        objectName: "errorView"
+        anchors.centerIn: parent
+        visible: body.state_ === VelmoPlaylistScreen.Error
+        text: body.controller.errorText
+    }
+
+    ColumnLayout {
+        objectName: "emptyView"
+        anchors.centerIn: parent
+        visible: body.state_ === VelmoPlaylistScreen.Empty
+        spacing: 8
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "search_off"
+            font.family: "Material Icons"
+            font.pixelSize: 48
+            color: "#8A8F98"
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "No channels found"
+            font: VelmoStyles.sectionTitle(18, body.isLight).font
+            color: VelmoStyles.sectionTitle(18, body.isLight).color
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Try adjusting your search"
+            font: VelmoStyles.bodyText(undefined, body.isLight).font
+            color: VelmoStyles.bodyText(undefined, body.isLight).color
+        }
+    }
+
+    CategoryOverview {
+        anchors.fill: parent
+        visible: body.state_ === VelmoPlaylistScreen.Overview
+        rows: visible ? body.controller.categories : []
+        isLight: body.isLight
+        onGroupChosen: group => body.controller._onGroupSelected(group)
+    }
+
+    CurrentlyWatchingView {
+        anchors.fill: parent
+        visible: body.state_ === VelmoPlaylistScreen.CurrentlyWatching
+        controller: body.controller
+        isLight: body.isLight
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: body.state_ === VelmoPlaylistScreen.Cards || body.state_ === VelmoPlaylistScreen.LiveGroup
+        spacing: 8
+
+        BackLinkHeader {
+            Layout.fillWidth: true
+            visible: body.state_ === VelmoPlaylistScreen.LiveGroup
+            title: body.controller.selectedGroup
+            isLight: body.isLight
+            onBack: body.controller._onGroupSelected("")
+        }
+
+        VelmoListView {
+            objectName: "playlistRows"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            reuseItems: true
+            model: parent.visible ? body.controller.rows : null
+            delegate: PlaylistRowDelegate {
+                width: ListView.view.width
+                controller: body.controller
+                isLight: body.isLight
+            }
+        }
+    }
+}

@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmo
+
+// The channel browser of one playlist: title bar with refresh, hero heading, search field, group
+// filter bar and the body the controller chooses (overview, currently watching, cards or a live
+// group).
+Page {
+    id: page
+
+    property string playlistInput
+    readonly property alias controller: screen
+    readonly property bool isLight: Material.theme !== Material.Dark
+
+    objectName: "playlistScreen"
+    focus: true
+    background: Rectangle { color: page.isLight ? "#FEFEFE" : "#213333" }
+    Keys.onEscapePressed: StackView.view.pop()
+
+    VelmoPlaylistScreen {
+        id: screen
+        objectName: "playlistScreenController"
+        onPlayRequested: (title, logoUrl, url) => page.StackView.view.push(
+            "qrc:/qt/qml/Velmo/PendingFeaturePage.qml",
+            { title: title, message: "Playback arrives in a coming version." })
+        onVersionPickerRequested: versionPicker.get().open()
+    }
+    Component.onCompleted: screen.open(playlistInput)
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            IconButton {
+                objectName: "pageBack"
+                glyph: "arrow_back"
+                tip: "Back"
+                onClicked: page.StackView.view.pop()
+            }
+            Label {
+                text: "live_tv"
+                font.family: "Material Icons"
+                font.pixelSize: 24
+                color: "#1F51FF"
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Channel Browser"
+                font: VelmoStyles.sectionTitle(18).font
+                elide: Text.ElideRight
+            }
+            IconButton {
+                objectName: "refreshButton"
+                glyph: "refresh"
+                tip: "Refresh"
+                enabled: !screen.loading
+                onClicked: screen.refresh()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        PlaylistHeroHeading {
+            Layout.fillWidth: true
+            visible: screen.heroVisible
+            isLight: page.isLight
+            itemCount: screen.itemCount
+            onDismissed: screen.dismissHero()
+        }
+
+        TextField {
+            id: search
+            objectName: "searchField"
+            Layout.fillWidth: true
+            placeholderText: "Search channels or groups"
+            leftPadding: 40
+            rightPadding: 40
+            selectByMouse: true
+            onTextChanged: screen._onSearchChanged(text)
+            Label {
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: "search"
+                font.family: "Material Icons"
+                font.pixelSize: 20
+                color: "#8A8F98"
+            }
+            IconButton {
+                objectName: "clearSearch"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: search.text.length > 0
+                glyph: "close"
+                iconSize: 18
+                tip: "Clear"
+                onClicked: search.clear()
+            }
+        }
+
+        GroupFilterBar {
+            Layout.fillWidth: true
+            visible: screen.filterBarVisible
+            pills: screen.groupPills
+            onGroupChosen: group => screen._onGroupSelected(group)
+            onMoviesChosen: screen.showUnavailable("The movies and series screens")
+            onSeriesChosen: screen.showUnavailable("The movies and series screens")
+        }
+
+        PlaylistBody {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            controller: screen
+            isLight: page.isLight
+        }
+    }
+
+    LazyPopup {
+        id: versionPicker
+        sourceComponent: VersionPickerSheet { controller: screen }
+    }
+
+    NoticeBar {
+        objectName: "playlistNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        text: screen.notice.text
+        onDismissed: screen.notice.dismiss()
+    }
+}

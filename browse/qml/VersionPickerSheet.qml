@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmo
+
+// The versions of one title in a sheet from the bottom: half the window for a few, 70 % for six
+// or more; its handle drags it between 40 % and 95 %.
+Drawer {
+    id: sheet
+
+    required property VelmoPlaylistScreen controller
+    readonly property int count: controller.versions.length
+
+    objectName: "versionPicker"
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    parent: Overlay.overlay
+    height: parent ? parent.height * (count >= 6 ? 0.7 : 0.5) : 0
+    onOpened: list.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 8
+
+        Rectangle {
+            objectName: "versionPickerHandle"
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 48
+            implicitHeight: 5
+            radius: 3
+            color: "#8A8F98"
+            DragHandler {
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                property real startHeight: 0
+                onActiveChanged: if (active) startHeight = sheet.height
+                onTranslationChanged: {
+                    const window = sheet.parent.height
+                    sheet.height = Math.max(window * 0.4, Math.min(window * 0.95, startHeight - translation.y))
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Label { text: "collections"; font.family: "Material Icons"; font.pixelSize: 24; color: "#1F51FF" }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label { text: "Select version"; font: VelmoStyles.sectionTitle(18).font }
+                Label { text: sheet.count + " versions available"; color: "#8A8F98" }
+            }
+            Item { Layout.fillWidth: true }
+            IconButton { glyph: "close"; tip: "Close"; onClicked: sheet.close() }
+        }
+
+        VelmoListView {
+            id: list
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 4
+            model: sheet.controller.versions
+            delegate: ItemDelegate {
+                required property var modelData
+                required property int index
+                objectName: "versionRow"
+                width: ListView.view.width
+                focusPolicy: Qt.StrongFocus
+                onClicked: { sheet.close(); sheet.controller.playVersion(index) }
+                contentItem: RowLayout {
+                    spacing: 12
+                    CountBadge { implicitHeight: 40; radius: 20; text: modelData.quality }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label { text: modelData.title; font.bold: true }
+                        Label {
+                            Layout.fillWidth: true
+                            text: modelData.fileName
+                            elide: Text.ElideMiddle
+                            color: "#8A8F98"
+                        }
+                    }
+                    IconButton {
+                        glyph: "download"
+                        tip: "Download"
+                        onClicked: { sheet.close(); sheet.controller.downloadVersion(index) }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,400 @@
+#include "velmo_playlist_screen.h"
+
+#include "group_order.h"
+#include "platform/http_client.h"
+#include "platform/settings.h"
+#include "platform/store_error.h"
+#include "playlist/app_preferences_store.h"
+#include "playlist/velmo_service.h"
+#include "playlist/velmo_title_analysis.h"
+
+#include <QCoroFuture>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
+
+Q_LOGGING_CATEGORY(lcPlaylistScreen, "velmo.playlist")
+
+using namespace Qt::StringLiterals;
+using PlaylistRows::Kind;
+
+namespace {
+
+const QString currentlyWatching = PlaylistCategorization::currentlyWatchingGroup;
+
+struct LoadedPlaylist
+{
+    std::shared_ptr<const PlaylistIndex> index;
+    QHash<QString, int> groupCounts; // items per exact group title
+};
+
+// The index is the expensive part of a load: it is built off the user-interface thread.
+LoadedPlaylist indexPlaylist(VelmoPlaylist playlist)
+{
+    auto index = std::make_shared<const PlaylistIndex>(std::move(playlist));
+    std::vector<int> perGroup(size_t(index->groups().size()), 0);
+    for (qint32 i = 0; i < qint32(index->size()); ++i) {
+        if (const qint32 group = index->groupId(i); group >= 0)
+            ++perGroup[size_t(group)];
+    }
+    QHash<QString, int> counts;
+    for (qsizetype g = 0; g < index->groups().size(); ++g)
+        counts.insert(index->groups().at(g), perGroup[size_t(g)]);
+    return {std::move(index), std::move(counts)};
+}
+
+QString textOf(const QJsonValue &value, const QString &nullText)
+{
+    if (value.isNull() || value.isUndefined())
+        return nullText;
+    if (value.isString())
+        return value.toString();
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+int viewersOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toInt();
+    bool ok = false;
+    const int viewers = textOf(value, {}).toInt(&ok);
+    return ok ? viewers : 0;
+}
+
+} // namespace
+
+VelmoPlaylistScreen::VelmoPlaylistScreen(QObject *parent)
+    : QObject(parent)
+    , _rows({&_categorization, &_expanded, &_favoriteNames})
+{
+}
+
+int VelmoPlaylistScreen::itemCount() const
+{
+    return _index ? int(_index->size()) : 0;
+}
+
+QString VelmoPlaylistScreen::groupLabel(const QString &group)
+{
+    if (group == u"ALL On Demand"_s)
+        return u"On Demand"_s;
+    if (group == u"On Demand"_s)
+        return u"Personal"_s;
+    return group;
+}
+
+void VelmoPlaylistScreen::open(const QString &playlistInput)
+{
+    _playlistInput = playlistInput;
+    _loadPlaylistHeroPreference();
+    _loadPlaylist();
+    _loadPopularChannels();
+    // The favourite names and the guide channel map are read here once favourites and the guide
+    // client exist; until then there are none.
+}
+
+void VelmoPlaylistScreen::refresh()
+{
+    if (!_loading)
+        _loadPlaylist();
+}
+
+void VelmoPlaylistScreen::_loadPlaylistHeroPreference()
+{
+    _heroDismissed = AppPreferencesStore::isPlaylistHeroDismissed();
+    _heroStateKnown = true;
+    Q_EMIT heroVisibleChanged();
+}
+
+void VelmoPlaylistScreen::dismissHero()
+{
+    _heroDismissed = true;
+    Q_EMIT heroVisibleChanged();
+    try {
+        AppPreferencesStore::setPlaylistHeroDismissed();
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+    }
+}
+
+void VelmoPlaylistScreen::setLoading(bool loading, const QString &errorText)
+{
+    _loading = loading;
+    _errorText = errorText;
+    Q_EMIT loadingChanged();
+    Q_EMIT contentChanged();
+}
+
+QCoro::Task<void> VelmoPlaylistScreen::_loadPlaylist()
+{
+    QPointer<VelmoPlaylistScreen> self(this);
+    setLoading(true, {});
+    QString error;
+    try {
+        VelmoPlaylist playlist = co_await VelmoService::fetchPlaylist(_playlistInput);
+        if (!self)
+            co_return;
+        auto indexing = [playlist = std::move(playlist)]() mutable { return indexPlaylist(std::move(playlist)); };
+        QFuture<LoadedPlaylist> future = QtConcurrent::run(std::move(indexing));
+        LoadedPlaylist loaded = co_await future;
+        if (!self)
+            co_return;
+        _index = loaded.index;
+        _groupCounts = std::move(loaded.groupCounts);
+        _categorization.setPlaylist(std::move(loaded.index));
+    } catch (const std::exception &failure) {
+        // The user sees one text whatever went wrong; the reason goes to the log (never the
+        // address, which may carry a portal password).
+        qCWarning(lcPlaylistScreen) << "Playlist load failed:" << failure.what();
+        error = u"Failed to load playlist"_s;
+    }
+    if (!self)
+        co_return;
+    if (!error.isEmpty()) {
+        _index.reset();
+        _groupCounts.clear();
+        _categorization.clear();
+    }
+    applyDisplayList();
+    setLoading(false, error);
+}
+
+QCoro::Task<void> VelmoPlaylistScreen::_loadPopularChannels()
+{
+    QPointer<VelmoPlaylistScreen> self(this);
+    _popularLoading = true;
+    Q_EMIT popularChanged();
+    const HttpClient client;
+    const HttpResponse response =
+        co_await client.get(Settings::instance().portalHttpsBase + u"/popularchannels/api_channels.php"_s);
+    if (!self)
+        co_return;
+    if (std::optional<QVariantList> channels = parsePopularChannels(response))
+        _popularChannels = std::move(*channels);
+    _popularLoading = false;
+    Q_EMIT popularChanged();
+    Q_EMIT contentChanged(); // the overview's "Currently Watching" row
+}
+
+std::optional<QVariantList> VelmoPlaylistScreen::parsePopularChannels(const HttpResponse &response)
+{
+    const QJsonObject body = QJsonDocument::fromJson(response.body).object();
+    if (!response.transportOk() || response.statusCode != 200 || body.value(u"status"_s) != u"success"_s
+        || !body.value(u"data"_s).isArray())
+        return std::nullopt;
+    QVariantList channels;
+    for (const QJsonValue &value : body.value(u"data"_s).toArray()) {
+        const QJsonObject channel = value.toObject();
+        channels.append(QVariantMap{
+            {u"name"_s, textOf(channel.value(u"channel_name"_s), {})},
+            {u"subtitle"_s, textOf(channel.value(u"category"_s), {}) + u" • "_s
+                                + textOf(channel.value(u"resolution"_s), u"0"_s) + u'p'},
+            {u"viewers"_s, viewersOf(channel.value(u"active_viewers"_s))},
+        });
+    }
+    return channels;
+}
+
+void VelmoPlaylistScreen::applyDisplayList()
+{
+    std::vector<PlaylistCategorization::LiveRow> liveRows;
+    if (_categorization._isLiveChannelGroup())
+        liveRows = _categorization.liveRows();
+    _rows.reset(_categorization.displayList(), std::move(liveRows), selectedGroup());
+    Q_EMIT contentChanged();
+}
+
+void VelmoPlaylistScreen::_onGroupSelected(const QString &group)
+{
+    _categorization._onGroupSelected(group.isEmpty() ? std::nullopt : std::optional<QString>(group));
+    applyDisplayList();
+}
+
+void VelmoPlaylistScreen::_onSearchChanged(const QString &text)
+{
+    if (text == searchText())
+        return;
+    _categorization._onSearchChanged(text);
+    applyDisplayList();
+}
+
+VelmoPlaylistScreen::Body VelmoPlaylistScreen::body() const
+{
+    const std::optional<QString> &group = _categorization.selectedGroup();
+    const bool hasLive = _categorization._hasLiveChannelGroups();
+    if (_loading)
+        return Loading;
+    if (!_errorText.isEmpty())
+        return Error;
+    if (_categorization.displayList()->size() == 0 && group != currentlyWatching && (group || !hasLive))
+        return Empty;
+    if (!group && hasLive)
+        return Overview;
+    if (group == currentlyWatching)
+        return CurrentlyWatching;
+    return _categorization._isLiveChannelGroup() ? LiveGroup : Cards;
+}
+
+bool VelmoPlaylistScreen::filterBarVisible() const
+{
+    const std::optional<QString> &group = _categorization.selectedGroup();
+    return !_categorization.availableGroups().isEmpty() && (group || !_categorization._hasLiveChannelGroups())
+        && !_categorization._isLiveChannelGroup() && group != currentlyWatching;
+}
+
+QVariantList VelmoPlaylistScreen::groupPills() const
+{
+    QVariantList pills;
+    for (const QString &group : _categorization.availableGroups())
+        pills.append(QVariantMap{{u"group"_s, group}, {u"label"_s, groupLabel(group)},
+                                 {u"selected"_s, _categorization.selectedGroup() == group}});
+    return pills;
+}
+
+QVariantList VelmoPlaylistScreen::categories() const
+{
+    QVariantList rows;
+    const auto row = [](const QString &key, const QString &title, int count, const QString &icon) {
+        return QVariantMap{{u"heading"_s, false}, {u"group"_s, key}, {u"title"_s, title},
+                           {u"count"_s, u"%1 items"_s.arg(count)}, {u"icon"_s, icon}};
+    };
+    const auto heading = [](const QString &title) { return QVariantMap{{u"heading"_s, true}, {u"title"_s, title}}; };
+    if (!_popularChannels.isEmpty())
+        rows.append(row(currentlyWatching, u"Currently Watching (%1)"_s.arg(_popularChannels.size()),
+                        int(_popularChannels.size()), u"visibility"_s));
+    bool contentHeading = false;
+    for (const QString &group : _categorization.availableGroups()) {
+        if (!GroupOrder::isOnDemandGroupName(group))
+            continue;
+        if (!std::exchange(contentHeading, true))
+            rows.append(heading(u"Content"_s));
+        rows.append(row(group, groupLabel(group), _groupCounts.value(group), u"movie"_s));
+    }
+    const QStringList live = _categorization._getLiveChannelGroups();
+    if (!live.isEmpty())
+        rows.append(heading(u"Live Channels"_s));
+    for (const QString &group : live)
+        rows.append(row(group, group, _groupCounts.value(group), u"tv"_s));
+    return rows;
+}
+
+void VelmoPlaylistScreen::_playPopularChannel(const QString &channelName)
+{
+    if (!_index)
+        return;
+    const QString key = channelName.trimmed().toLower();
+    const VelmoPlaylist &playlist = _index->playlist();
+    const auto firstWhere = [&](const auto &matches) -> std::optional<VelmoPlaylistItem> {
+        for (qint32 i = 0; i < qint32(playlist.size()); ++i) {
+            if (matches(playlist.at(i).name().toLower()))
+                return playlist.at(i);
+        }
+        return std::nullopt;
+    };
+    std::optional<VelmoPlaylistItem> match = firstWhere([&](const QString &name) { return name.trimmed().contains(key); });
+    if (!match) {
+        const QString base = key.section(u" - "_s, 0, 0).section(u'(', 0, 0).trimmed();
+        match = firstWhere([&](const QString &name) { return name.contains(base); });
+    }
+    if (match)
+        _openItem(*match);
+    else
+        _notice.show(u"Channel \"%1\" not found in playlist"_s.arg(channelName));
+}
+
+void VelmoPlaylistScreen::_openItem(const VelmoPlaylistItem &item)
+{
+    Q_EMIT playRequested(item.name(), item.logo(), item.url());
+}
+
+void VelmoPlaylistScreen::_showQualityOptions(const VelmoPlaylistItem &item)
+{
+    _versionItems = _categorization._getDuplicatesForItem(item);
+    _versions.clear();
+    for (const VelmoPlaylistItem &version : std::as_const(_versionItems)) {
+        const QString fileName = PlaylistRows::fileNameOf(version);
+        const QString quality = VelmoService::detectQuality(fileName);
+        const std::optional<QString> size = VelmoService::extractFileSize(fileName);
+        _versions.append(QVariantMap{{u"quality"_s, quality},
+                                     {u"title"_s, size ? quality + u" - "_s + *size : quality},
+                                     {u"fileName"_s, fileName}});
+    }
+    Q_EMIT versionsChanged();
+    Q_EMIT versionPickerRequested();
+}
+
+void VelmoPlaylistScreen::activateRow(int row)
+{
+    const VelmoPlaylistItem item = _rows.itemAt(row);
+    if (item.isNull()) {
+        toggleRow(row);
+        return;
+    }
+    switch (_rows.kindAt(row)) {
+    case Kind::GroupedChannelCard:
+        toggleRow(row);
+        return;
+    case Kind::ItemCard:
+        if (_categorization._getDuplicatesForItem(item).size() > 1) {
+            _showQualityOptions(item);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    _openItem(item);
+}
+
+void VelmoPlaylistScreen::toggleRow(int row)
+{
+    const QString key = _rows.cardKey(row);
+    if (key.isEmpty())
+        return;
+    QSet<QString> *set = nullptr;
+    switch (_rows.kindAt(row)) {
+    case Kind::SpecialEventCard: set = &_expanded.specialEvents; break;
+    case Kind::CatchupChannelCard:
+    case Kind::GroupedChannelCard: set = &_expanded.channels; break;
+    case Kind::CatchupShowCard: set = &_expanded.catchupShows; break;
+    case Kind::SeasonCard: set = &_expanded.seasons; break;
+    default: return;
+    }
+    if (!set->remove(key))
+        set->insert(key);
+    _rows.expansionChanged();
+}
+
+void VelmoPlaylistScreen::playVersion(int version)
+{
+    if (version >= 0 && version < _versionItems.size())
+        _openItem(_versionItems.at(version));
+}
+
+void VelmoPlaylistScreen::showUnavailable(const QString &feature)
+{
+    _notice.show(feature + u" are not available yet"_s);
+}
+
+void VelmoPlaylistScreen::downloadRow(int)
+{
+    showUnavailable(u"Downloads"_s);
+}
+
+void VelmoPlaylistScreen::downloadSeasonRow(int)
+{
+    showUnavailable(u"Downloads"_s);
+}
+
+void VelmoPlaylistScreen::downloadVersion(int)
+{
+    showUnavailable(u"Downloads"_s);
+}
+
+void VelmoPlaylistScreen::favoriteRow(int)
+{
+    showUnavailable(u"Favourites"_s);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "playlist_categorization.h"
+#include "playlist_rows_model.h"
+#include "shell/timed_notice.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+// The channel browser of one playlist: loads it, sorts it (PlaylistCategorization) and holds
+// what the view shows — the category overview, a live channel group, the portal's "Currently
+// Watching" channels or the categorised cards — with the search text, the selected group, the open
+// cards and the version picker. Playing an entry is asked of the view through playRequested.
+class VelmoPlaylistScreen : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool heroVisible READ heroVisible NOTIFY heroVisibleChanged FINAL)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString selectedGroup READ selectedGroup NOTIFY contentChanged FINAL)
+    Q_PROPERTY(Body body READ body NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool filterBarVisible READ filterBarVisible NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QVariantList groupPills READ groupPills NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QVariantList categories READ categories NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QVariantList popularChannels READ popularChannels NOTIFY popularChanged FINAL)
+    Q_PROPERTY(bool popularLoading READ popularLoading NOTIFY popularChanged FINAL)
+    Q_PROPERTY(QVariantList versions READ versions NOTIFY versionsChanged FINAL)
+    Q_PROPERTY(PlaylistRowsModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(TimedNotice *notice READ notice CONSTANT FINAL)
+
+public:
+    // What the body shows, chosen in this order.
+    enum Body { Loading, Error, Empty, Overview, CurrentlyWatching, Cards, LiveGroup };
+    Q_ENUM(Body)
+
+    explicit VelmoPlaylistScreen(QObject *parent = nullptr);
+
+    [[nodiscard]] bool loading() const { return _loading; }
+    [[nodiscard]] QString errorText() const { return _errorText; }
+    [[nodiscard]] bool heroVisible() const { return _heroStateKnown && !_heroDismissed; }
+    [[nodiscard]] int itemCount() const;
+    [[nodiscard]] QString searchText() const { return _categorization.searchText(); }
+    [[nodiscard]] QString selectedGroup() const { return _categorization.selectedGroup().value_or(QString()); }
+    [[nodiscard]] Body body() const;
+    [[nodiscard]] bool filterBarVisible() const;
+    [[nodiscard]] QVariantList groupPills() const;
+    [[nodiscard]] QVariantList categories() const;
+    [[nodiscard]] QVariantList popularChannels() const { return _popularChannels; }
+    [[nodiscard]] bool popularLoading() const { return _popularLoading; }
+    [[nodiscard]] QVariantList versions() const { return _versions; }
+    [[nodiscard]] PlaylistRowsModel *rows() { return &_rows; }
+    [[nodiscard]] TimedNotice *notice() { return &_notice; }
+    [[nodiscard]] const PlaylistCategorization &categorization() const { return _categorization; }
+
+    // The channels of the portal's popular-channels answer: nothing unless it is a 200 with
+    // {"status": "success", "data": [...]}. Each channel: name, subtitle "{category} • {resolution}p"
+    // and viewers.
+    [[nodiscard]] static std::optional<QVariantList> parsePopularChannels(const struct HttpResponse &response);
+
+    // The label of a group's pill and overview row ("ALL On Demand" reads "On Demand", "On Demand"
+    // reads "Personal").
+    [[nodiscard]] static QString groupLabel(const QString &group);
+
+    // Opens the screen on a playlist address (or code): starts every load without waiting.
+    Q_INVOKABLE void open(const QString &playlistInput);
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void dismissHero();
+    // An empty text means no group.
+    Q_INVOKABLE void _onGroupSelected(const QString &group);
+    Q_INVOKABLE void _onSearchChanged(const QString &text);
+    Q_INVOKABLE void _playPopularChannel(const QString &channelName);
+
+    // The actions of the list's rows, by row.
+    Q_INVOKABLE void activateRow(int row);   // a tap: versions, open or play
+    Q_INVOKABLE void toggleRow(int row);     // open or close a card
+    Q_INVOKABLE void downloadRow(int row);
+    Q_INVOKABLE void favoriteRow(int row);
+    Q_INVOKABLE void downloadSeasonRow(int row);
+    Q_INVOKABLE void playVersion(int version);
+    Q_INVOKABLE void downloadVersion(int version);
+    Q_INVOKABLE void showUnavailable(const QString &feature);
+
+    QCoro::Task<void> _loadPlaylist();
+
+Q_SIGNALS:
+    void loadingChanged();
+    void heroVisibleChanged();
+    void contentChanged();
+    void popularChanged();
+    void versionsChanged();
+    // The version picker opens over the versions property.
+    void versionPickerRequested();
+    void playRequested(const QString &title, const QString &logoUrl, const QString &url);
+
+private:
+    void _loadPlaylistHeroPreference();
+    QCoro::Task<void> _loadPopularChannels();
+    void _openItem(const VelmoPlaylistItem &item);
+    void _showQualityOptions(const VelmoPlaylistItem &item);
+    void applyDisplayList();
+    void setLoading(bool loading, const QString &errorText);
+
+    QString _playlistInput;
+    bool _loading = true;
+    QString _errorText;
+    bool _heroDismissed = false;
+    bool _heroStateKnown = false;
+    std::shared_ptr<const PlaylistIndex> _index;
+    QHash<QString, int> _groupCounts;
+    PlaylistCategorization _categorization;
+    ExpandedCards _expanded;
+    QSet<QString> _favoriteNames;
+    QVariantList _popularChannels;
+    bool _popularLoading = false;
+    QList<VelmoPlaylistItem> _versionItems;
+    QVariantList _versions;
+    PlaylistRowsModel _rows;
+    TimedNotice _notice;
+};

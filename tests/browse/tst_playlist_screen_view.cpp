@@ -1,0 +1,114 @@
+// The channel browser as the user meets it, offscreen against the demo portal: it opens on the
+// catch-up cards, a pill changes the group, a card with several versions opens the picker, and
+// the search field filters as it is typed.
+
+#include "browse/velmo_playlist_screen.h"
+#include "main.h"
+#include "tests/support/quick_items.h"
+#include "tools/demo_portal/demo_portal.h"
+#include "watchlist/legal_agreement_store.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using QuickItems::click;
+using QuickItems::find;
+
+class TestPlaylistScreenView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _portalDir;
+    QTemporaryDir _dataDir;
+    std::unique_ptr<DemoPortal> _portal;
+    QQmlApplicationEngine *_engine = nullptr;
+    QQuickWindow *_window = nullptr;
+    VelmoPlaylistScreen *_screen = nullptr;
+
+    QQuickItem *listView() const { return find(_window, u"playlistRows"_s); }
+    int rowCount() const { return listView()->property("count").toInt(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+        DemoPortal::Options options;
+        options.dataDir = _portalDir.path();
+        options.generateMedia = false;
+        _portal = std::make_unique<DemoPortal>(options);
+        QString error;
+        QVERIFY2(_portal->start(&error), qPrintable(error));
+        for (const auto &[name, value] : _portal->playerEnvironment())
+            qputenv(name.toUtf8().constData(), value.toUtf8());
+        LegalAgreementStore::acceptWatchlistAgreement();
+
+        _engine = new QQmlApplicationEngine(this);
+        QVERIFY(VelmoApp::main(*_engine));
+        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().value(0));
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QVariant page;
+        const QVariant url = u"qrc:/qt/qml/Velmo/VelmoPlaylistScreenView.qml"_s;
+        const QVariant properties = QVariantMap{{u"playlistInput"_s, u"demo"_s}};
+        QVERIFY(QMetaObject::invokeMethod(_window, "pushPage", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, url),
+                                          Q_ARG(QVariant, properties)));
+        QTRY_VERIFY((_screen = _window->findChild<VelmoPlaylistScreen *>()));
+        QTRY_VERIFY_WITH_TIMEOUT(!_screen->loading(), 20000);
+        QTRY_VERIFY(!find(_window, u"rootStack"_s)->property("busy").toBool());
+    }
+
+    void opensOnTheCatchupCards()
+    {
+        QTRY_VERIFY(listView() && listView()->isVisible());
+        QTRY_COMPARE(rowCount(), _screen->rows()->rowCount());
+        QVERIFY(find(_window, u"catchupChannelCard"_s));
+        QVERIFY(find(_window, u"groupFilterBar"_s)->isVisible());
+    }
+
+    void aPillChangesTheGroupAndVersionsOpenThePicker()
+    {
+        click(_window, find(_window, u"groupPill_Movies"_s)); // the group's pill comes before the extra one
+        QTRY_COMPARE(_screen->selectedGroup(), u"Movies"_s);
+        QTRY_VERIFY(find(_window, u"itemCard"_s));
+
+        int voyage = -1;
+        for (int row = 0; row < _screen->rows()->rowCount(); ++row) {
+            if (_screen->rows()->index(row).data(PlaylistRowsModel::TitleRole) == u"Demo Voyage (2024)"_s)
+                voyage = row;
+        }
+        QVERIFY(voyage >= 0);
+        QMetaObject::invokeMethod(listView(), "positionViewAtIndex", Q_ARG(int, voyage), Q_ARG(int, 0));
+        QQuickItem *versions = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(listView(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, versions),
+                                              Q_ARG(int, voyage))
+                    && versions);
+        QVERIFY(find(versions, u"versionsText"_s)->isVisible());
+        click(_window, versions);
+        QObject *picker = nullptr;
+        QTRY_VERIFY((picker = _window->findChild<QObject *>(u"versionPicker"_s)) && picker->property("opened").toBool());
+        QCOMPARE(_screen->versions().size(), 3);
+    }
+
+    void searchFiltersAsTyped()
+    {
+        QObject *picker = _window->findChild<QObject *>(u"versionPicker"_s);
+        QMetaObject::invokeMethod(picker, "close");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QQuickItem *search = find(_window, u"searchField"_s);
+        search->forceActiveFocus();
+        for (const char c : QByteArray("classic"))
+            QTest::keyClick(_window, c);
+        QTRY_COMPARE(_screen->searchText(), u"classic"_s);
+        QTRY_COMPARE(rowCount(), 1);
+        click(_window, find(_window, u"clearSearch"_s));
+        QTRY_COMPARE(_screen->searchText(), QString());
+        QVERIFY(rowCount() > 1);
+    }
+};
+
+QTEST_MAIN(TestPlaylistScreenView)
+#include "tst_playlist_screen_view.moc"

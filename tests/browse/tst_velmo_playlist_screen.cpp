@@ -1,0 +1,258 @@
+// The playlist screen's logic without its view, on the demo portal's playlist over loopback:
+// loading and its failure, the default "Catchup" selection, the body each state shows, the
+// category overview with the portal's popular channels, live groups, the version picker,
+// playing a popular channel by name, and refresh keeping the group and the search.
+
+#include "browse/velmo_playlist_screen.h"
+#include "platform/http_client.h"
+#include "tools/demo_portal/demo_portal.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Body = VelmoPlaylistScreen::Body;
+
+namespace {
+
+bool waitLoaded(VelmoPlaylistScreen &screen)
+{
+    return QTest::qWaitFor([&] { return !screen.loading(); }, 20000);
+}
+
+QStringList titlesOf(const QVariantList &rows)
+{
+    QStringList titles;
+    for (const QVariant &row : rows)
+        titles << row.toMap().value(u"title"_s).toString();
+    return titles;
+}
+
+int rowTitled(PlaylistRowsModel &rows, const QString &title)
+{
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.data(rows.index(row), PlaylistRowsModel::TitleRole).toString() == title)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestVelmoPlaylistScreen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _portalDir;
+    QTemporaryDir _dataDir;
+    std::unique_ptr<DemoPortal> _portal;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+        DemoPortal::Options options;
+        options.dataDir = _portalDir.path();
+        options.generateMedia = false;
+        _portal = std::make_unique<DemoPortal>(options);
+        QString error;
+        QVERIFY2(_portal->start(&error), qPrintable(error));
+        for (const auto &[name, value] : _portal->playerEnvironment())
+            qputenv(name.toUtf8().constData(), value.toUtf8());
+    }
+
+    void opensOnCatchupWithTheFilterBar()
+    {
+        VelmoPlaylistScreen screen;
+        QCOMPARE(screen.body(), Body::Loading);
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        QCOMPARE(screen.errorText(), QString());
+        QCOMPARE(screen.selectedGroup(), u"Catchup"_s);
+        QCOMPARE(screen.body(), Body::Cards);
+        QVERIFY(screen.filterBarVisible());
+        QVERIFY(screen.itemCount() > 40);
+        QCOMPARE(screen.rows()->data(screen.rows()->index(0), PlaylistRowsModel::KindRole).toString(),
+                 u"catchupChannelCard"_s);
+
+        QStringList labels;
+        for (const QVariant &pill : screen.groupPills())
+            labels << pill.toMap().value(u"label"_s).toString();
+        QVERIFY(labels.contains(u"On Demand"_s)); // the pill of "ALL On Demand"
+        QVERIFY(!labels.contains(u"ALL On Demand"_s));
+    }
+
+    void overviewListsPopularContentAndLiveGroups()
+    {
+        VelmoPlaylistScreen screen;
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(QString());
+        QCOMPARE(screen.body(), Body::Overview);
+        QVERIFY(!screen.filterBarVisible());
+        QTRY_VERIFY(!screen.popularLoading());
+        const QStringList titles = titlesOf(screen.categories());
+        QCOMPARE(titles.value(0), u"Currently Watching (5)"_s);
+        QVERIFY(titles.indexOf(u"Content"_s) < titles.indexOf(u"Movies"_s));
+        QVERIFY(titles.indexOf(u"Live Channels"_s) < titles.indexOf(u"10 Sports"_s));
+        QVERIFY(titles.indexOf(u"10 Sports"_s) < titles.indexOf(u"2 US"_s)); // numbers descending
+        const QVariantMap movies = screen.categories().at(titles.indexOf(u"Movies"_s)).toMap();
+        QCOMPARE(movies.value(u"count"_s).toString(), u"7 items"_s);
+
+        screen._onGroupSelected(PlaylistCategorization::currentlyWatchingGroup);
+        QCOMPARE(screen.body(), Body::CurrentlyWatching);
+        QCOMPARE(screen.popularChannels().size(), 5);
+    }
+
+    void liveGroupShowsChannelRowsWithoutTheGroupSuffix()
+    {
+        VelmoPlaylistScreen screen;
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(u"UK"_s);
+        QCOMPARE(screen.body(), Body::LiveGroup);
+        QVERIFY(!screen.filterBarVisible());
+        QVERIFY(rowTitled(*screen.rows(), u"Demo Cinema HD"_s) >= 0);
+
+        QSignalSpy play(&screen, &VelmoPlaylistScreen::playRequested);
+        screen.activateRow(rowTitled(*screen.rows(), u"Demo Cinema HD"_s));
+        QCOMPARE(play.size(), 1);
+        QCOMPARE(play.at(0).at(0).toString(), u"Demo Cinema HD - UK"_s); // the player gets the full name
+    }
+
+    void severalVersionsOpenThePicker()
+    {
+        VelmoPlaylistScreen screen;
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(u"Movies"_s);
+        const int voyage = rowTitled(*screen.rows(), u"Demo Voyage (2024)"_s);
+        QVERIFY(voyage >= 0);
+        QCOMPARE(screen.rows()->data(screen.rows()->index(voyage), PlaylistRowsModel::VersionsTextRole).toString(),
+                 u"3 versions available"_s);
+
+        QSignalSpy picker(&screen, &VelmoPlaylistScreen::versionPickerRequested);
+        QSignalSpy play(&screen, &VelmoPlaylistScreen::playRequested);
+        screen.activateRow(voyage);
+        QCOMPARE(picker.size(), 1);
+        QCOMPARE(play.size(), 0);
+        QCOMPARE(screen.versions().size(), 3);
+        QCOMPARE(screen.versions().at(0).toMap().value(u"title"_s).toString(), u"FHD - 2.1GB"_s);
+        screen.playVersion(2);
+        QCOMPARE(play.size(), 1);
+        QVERIFY(play.at(0).at(2).toString().contains(u"2160p"_s));
+    }
+
+    void popularChannelsPlayByName_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("played");
+        QTest::newRow("whole name") << u"Demo Kids - UK"_s << u"Demo Kids - UK"_s;
+        QTest::newRow("base name before the dash") << u"Demo Sports 2 - US (FHD)"_s << u"Demo Sports 2 HD"_s;
+        QTest::newRow("no match") << u"Demo Weather Channel"_s << QString();
+    }
+    void popularChannelsPlayByName()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, played);
+        VelmoPlaylistScreen screen;
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        QSignalSpy play(&screen, &VelmoPlaylistScreen::playRequested);
+        screen._playPopularChannel(channel);
+        if (played.isEmpty()) {
+            QCOMPARE(play.size(), 0);
+            QCOMPARE(screen.notice()->text(), u"Channel \"%1\" not found in playlist"_s.arg(channel));
+        } else {
+            QCOMPARE(play.size(), 1);
+            QCOMPARE(play.at(0).at(0).toString(), played);
+        }
+    }
+
+    void popularChannelsAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("channels"); // name|subtitle|viewers
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("success") << 200
+            << QByteArray("{\"status\":\"success\",\"data\":["
+                          "{\"channel_name\":\"A\",\"category\":\"News\",\"resolution\":1080,\"active_viewers\":12},"
+                          "{\"channel_name\":null,\"category\":null,\"resolution\":null,\"active_viewers\":\"7\"},"
+                          "{\"channel_name\":\"C\",\"category\":\"Kids\",\"resolution\":\"720\",\"active_viewers\":\"many\"}]}")
+            << QStringList{u"A|News • 1080p|12"_s, u"| • 0p|7"_s, u"C|Kids • 720p|0"_s} << true;
+        QTest::newRow("server error") << 500 << QByteArray("{\"status\":\"success\",\"data\":[]}") << QStringList{} << false;
+        QTest::newRow("error status") << 200 << QByteArray("{\"status\":\"error\",\"data\":[]}") << QStringList{} << false;
+        QTest::newRow("data not a list") << 200 << QByteArray("{\"status\":\"success\",\"data\":{}}") << QStringList{} << false;
+        QTest::newRow("cut-off JSON") << 200 << QByteArray("{\"status\":\"success\",\"da") << QStringList{} << false;
+    }
+    void popularChannelsAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, channels);
+        QFETCH(bool, accepted);
+        HttpResponse response;
+        response.statusCode = status;
+        response.body = body;
+        const std::optional<QVariantList> parsed = VelmoPlaylistScreen::parsePopularChannels(response);
+        QCOMPARE(parsed.has_value(), accepted);
+        QStringList described;
+        for (const QVariant &channel : parsed.value_or(QVariantList())) {
+            const QVariantMap map = channel.toMap();
+            described << map.value(u"name"_s).toString() + u'|' + map.value(u"subtitle"_s).toString() + u'|'
+                    + map.value(u"viewers"_s).toString();
+        }
+        QCOMPARE(described, channels);
+    }
+
+    void refreshKeepsGroupAndSearch()
+    {
+        VelmoPlaylistScreen screen;
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(u"Movies"_s);
+        screen._onSearchChanged(u"voyage"_s);
+        QCOMPARE(screen.rows()->rowCount(), 1);
+        screen.refresh();
+        QCOMPARE(screen.body(), Body::Loading);
+        QVERIFY(waitLoaded(screen));
+        QCOMPARE(screen.selectedGroup(), u"Movies"_s);
+        QCOMPARE(screen.searchText(), u"voyage"_s);
+        QCOMPARE(screen.rows()->rowCount(), 1);
+
+        screen._onSearchChanged(u"no such title"_s);
+        QCOMPARE(screen.body(), Body::Empty);
+    }
+
+    void failedLoadShowsOneMessageAndNoGroups()
+    {
+        VelmoPlaylistScreen screen;
+        screen.open(_portal->httpBaseUrl().toString() + u"/no-such-playlist.m3u"_s);
+        QVERIFY(waitLoaded(screen));
+        QCOMPARE(screen.body(), Body::Error);
+        QCOMPARE(screen.errorText(), u"Failed to load playlist"_s);
+        QVERIFY(screen.groupPills().isEmpty());
+        QCOMPARE(screen.rows()->rowCount(), 0);
+    }
+
+    void heroDismissalHoldsForEveryPlaylist()
+    {
+        {
+            VelmoPlaylistScreen screen;
+            screen.open(u"demo"_s);
+            QVERIFY(screen.heroVisible());
+            screen.dismissHero();
+            QVERIFY(!screen.heroVisible());
+            QVERIFY(waitLoaded(screen));
+        }
+        VelmoPlaylistScreen other;
+        other.open(_portal->httpBaseUrl().toString() + u"/demo.m3u"_s);
+        QVERIFY(!other.heroVisible());
+        QVERIFY(waitLoaded(other));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVelmoPlaylistScreen)
+#include "tst_velmo_playlist_screen.moc"
