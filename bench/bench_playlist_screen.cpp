@@ -1,0 +1,111 @@
+// The playlist screen on a 300,000-entry playlist: opening it from a portal over loopback until
+// its first cards are ready (download, parse, index, categorise, rows), and one search keystroke
+// as the screen handles it (filter, rows, view notifications).
+
+#include "bench_playlists.h"
+#include "browse/velmo_playlist_screen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The demo portal, in a process of its own as a real portal would be, serves the generated
+// playlist as one of its media files.
+QString servedPlaylistUrl()
+{
+    static QTemporaryDir portalDir;
+    static struct Portal : QProcess {
+        ~Portal() override
+        {
+            kill();
+            waitForFinished();
+        }
+    } portal;
+    static QString url;
+    if (!url.isEmpty())
+        return url;
+    QDir().mkpath(portalDir.filePath(u"media"_s));
+    // A copy: the portal serves nothing from outside its media folder, links included.
+    QFile::copy(BenchPlaylists::playlistFile(300000), portalDir.filePath(u"media/bench.m3u"_s));
+    const QString envFile = portalDir.filePath(u"portal.env"_s);
+    portal.start(QStringLiteral(VELMO_DEMO_PORTAL), {u"--data-dir"_s, portalDir.path(), u"--no-media"_s,
+                                                     u"--env-file"_s, envFile});
+    if (!QTest::qWaitFor([&] { return QFile::exists(envFile); }, 30000))
+        qFatal("The demo portal did not start");
+    QFile env(envFile);
+    if (!env.open(QIODevice::ReadOnly))
+        qFatal("The demo portal's environment cannot be read");
+    for (const QByteArray &line : env.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            qputenv(line.left(equals).constData(), line.mid(equals + 1));
+    }
+    url = qEnvironmentVariable("VELMO_PORTAL_HTTP_BASE") + u"/media/bench.m3u"_s;
+    return url;
+}
+
+bool waitLoaded(const VelmoPlaylistScreen &screen)
+{
+    return QTest::qWaitFor([&] { return !screen.loading(); }, 60000);
+}
+
+void openOverLoopback(benchmark::State &state)
+{
+    const QString url = servedPlaylistUrl();
+    for (auto _ : state) {
+        VelmoPlaylistScreen screen;
+        QElapsedTimer timer;
+        timer.start();
+        screen.open(url);
+        if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
+            state.SkipWithError("the playlist did not load");
+            return;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+// The search field growing one character at a time through a word, then emptied, no group
+// selected (the whole playlist is searched).
+void searchKeystroke(benchmark::State &state)
+{
+    VelmoPlaylistScreen screen;
+    screen.open(servedPlaylistUrl());
+    if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
+        state.SkipWithError("the playlist did not load");
+        return;
+    }
+    screen._onGroupSelected(u"Movies"_s);
+    screen._onGroupSelected(QString());
+    const QString word = u"silent"_s;
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = (typed + 1) % (word.size() + 1);
+        screen._onSearchChanged(word.left(typed));
+        benchmark::DoNotOptimize(screen.rows()->rowCount());
+    }
+}
+
+} // namespace
+
+BENCHMARK(openOverLoopback)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
