@@ -58,6 +58,7 @@ Item {
                 color: VelmoStyles.sectionTitle(18, row.isLight).color
             }
             CountBadge { text: row.badge }
+            Item { Layout.fillWidth: true }
         }
     }
 

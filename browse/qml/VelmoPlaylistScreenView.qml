@@ -42,7 +42,7 @@ Page {
                 text: "live_tv"
                 font.family: "Material Icons"
                 font.pixelSize: 24
-                color: "#1F51FF"
+                color: "#FFFFFF"
             }
             Label {
                 Layout.fillWidth: true
