@@ -58,8 +58,6 @@ public:
     [[nodiscard]] VelmoPlaylistItem itemAt(int row) const;
     // The key that opens or closes the card of a row; empty for rows that are not cards.
     [[nodiscard]] QString cardKey(int row) const;
-    [[nodiscard]] const DisplayList &displayList() const { return *_list; }
-    [[nodiscard]] const PlaylistRows::Row &rowAt(int row) const { return _rows[size_t(row)]; }
 
 private:
     [[nodiscard]] QVariant textOf(const PlaylistRows::Row &row, int role) const;

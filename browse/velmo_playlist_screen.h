@@ -58,7 +58,6 @@ public:
     [[nodiscard]] QVariantList versions() const { return _versions; }
     [[nodiscard]] PlaylistRowsModel *rows() { return &_rows; }
     [[nodiscard]] TimedNotice *notice() { return &_notice; }
-    [[nodiscard]] const PlaylistCategorization &categorization() const { return _categorization; }
 
     // The channels of the portal's popular-channels answer: nothing unless it is a 200 with
     // {"status": "success", "data": [...]}. Each channel: name, subtitle "{category} • {resolution}p"
