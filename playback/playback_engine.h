@@ -1,0 +1,128 @@
+#pragma once
+
+#include "playback_track.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <atomic>
+
+struct mpv_handle;
+struct mpv_event;
+struct mpv_event_property;
+struct mpv_event_log_message;
+
+// A thin layer over one libmpv player, used on the UI thread only.
+//
+// libmpv runs its own threads; its wakeup callback only posts a queued call to this object's
+// thread, which then drains every pending libmpv event. Every value the engine reports is cached
+// and its signal fires only when the value changes. Writes and commands are sent asynchronously
+// (libmpv processes them in the order they were sent); failures are logged.
+//
+// The engine starts with video disabled (`vid` "no", `vo` "null"): files still play, which is
+// what headless use and tests need. Attaching a video output is a separate step.
+class PlaybackEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    using OptionList = QList<QPair<QByteArray, QByteArray>>;
+
+    // `extraOptions` are set as libmpv options before initialisation, before the engine's own
+    // creation options (which win where both set the same property); tests and headless tools
+    // pass e.g. {"ao", "null"} and {"ytdl", "no"}. The process must use the "C" numeric locale,
+    // or libmpv refuses to start: the engine then logs it and does nothing (isValid() is false).
+    explicit PlaybackEngine(const OptionList &extraOptions = {}, QObject *parent = nullptr);
+    // Destroys the libmpv player; a drain call still queued for this engine never runs. Signals
+    // are emitted while libmpv events are handled: a slot of one of them that wants the engine
+    // gone uses deleteLater(), not delete.
+    ~PlaybackEngine() override;
+
+    [[nodiscard]] bool isValid() const { return _handle != nullptr; }
+
+    // Sets a libmpv property from its text form. (QObject's own setProperty stays reachable.)
+    using QObject::setProperty;
+    void setProperty(const QByteArray &name, const QByteArray &value);
+    // The current text form of a libmpv property, or a null string when it has none. Blocks
+    // briefly on libmpv; meant for diagnostics and tests, not for polling state.
+    [[nodiscard]] QString readProperty(const QByteArray &name) const;
+
+    // Replaces whatever is playing with `url` (an HTTP(S) URL or a local path) and plays it.
+    void open(const QString &url);
+    // Resumes; after the end of the file, starts over from the beginning.
+    void play();
+    void pause();
+    // Unloads the file; the track lists and the selection return to their defaults.
+    void stop();
+    void seek(double seconds);
+    void setAudioTrack(const PlaybackTrack &track);
+    void setSubtitleTrack(const PlaybackTrack &track);
+
+    [[nodiscard]] bool isPlaying() const { return _playing; }
+    [[nodiscard]] double position() const { return _position; }
+    [[nodiscard]] double duration() const { return _duration; } // 0 while unknown
+    [[nodiscard]] bool isBuffering() const { return _buffering; }
+    [[nodiscard]] const PlaybackTrackList &audioTracks() const { return _audioTracks; }
+    [[nodiscard]] const PlaybackTrackList &subtitleTracks() const { return _subtitleTracks; }
+    [[nodiscard]] const PlaybackTrack &currentAudioTrack() const { return _currentAudioTrack; }
+    [[nodiscard]] const PlaybackTrack &currentSubtitleTrack() const { return _currentSubtitleTrack; }
+    [[nodiscard]] const QString &subtitleText() const { return _subtitleText; }
+
+Q_SIGNALS:
+    void playingChanged(bool playing);
+    void positionChanged(double seconds);
+    void durationChanged(double seconds);
+    void bufferingChanged(bool buffering);
+    void tracksChanged(); // audioTracks() and/or subtitleTracks()
+    void trackChanged();  // currentAudioTrack() and/or currentSubtitleTrack()
+    void subtitleTextChanged(const QString &text);
+    // An error reported by libmpv while opening or playing (one signal per log line).
+    void error(const QString &text);
+
+private:
+    static void wakeup(void *context);
+    void drainEvents();
+    void handleEvent(const mpv_event &event);
+    void handlePropertyChange(quint64 id, const mpv_event_property &property);
+    void handleLogMessage(const mpv_event_log_message &message);
+    void applyCreationOptions();
+    void observeProperties();
+    void readTrackList();
+
+    void command(std::initializer_list<const char *> arguments);
+    void setPropertyAsync(const char *name, const QByteArray &value);
+
+    void setPlaying(bool playing);
+    void setPosition(double seconds);
+    void setDuration(double seconds);
+    void setBuffering(bool buffering);
+    void setTrackLists(PlaybackTrackList audio, PlaybackTrackList subtitles);
+    void setSelection(const PlaybackTrack &audio, const PlaybackTrack &subtitle);
+    void reachedEndOfFile();
+
+    mpv_handle *_handle = nullptr;
+    // Set by the wakeup callback (a libmpv thread), cleared by the drain: one queued call at a time.
+    std::atomic<bool> _drainQueued{false};
+
+    bool _playing = false;
+    double _position = 0.0;
+    double _duration = 0.0;
+    bool _buffering = false;
+    PlaybackTrackList _audioTracks{PlaybackTrack::automatic(), PlaybackTrack::none()};
+    PlaybackTrackList _subtitleTracks{PlaybackTrack::automatic(), PlaybackTrack::none()};
+    PlaybackTrack _currentAudioTrack = PlaybackTrack::automatic();
+    PlaybackTrack _currentSubtitleTrack = PlaybackTrack::automatic();
+    QString _subtitleText;
+
+    // What libmpv last reported, to act on changes only.
+    bool _coreIdle = true;
+    bool _pausedForCache = false;
+    bool _endOfFile = false;
+    // A file is loaded (between the start and the end of a file).
+    bool _fileLoaded = false;
+    // The application asked for the current pause: libmpv going idle then is not buffering.
+    bool _pauseRequested = false;
+};
