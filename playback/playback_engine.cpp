@@ -5,7 +5,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <mpv/client.h>
+#include "libmpv.h"
 
 #include <utility>
 
@@ -86,13 +86,13 @@ public:
     ~OwnedNode()
     {
         if (_filled)
-            mpv_free_node_contents(&_node);
+            mpv()->free_node_contents(&_node);
     }
 
     // Reads `name` into the node; false (and nothing to free) when libmpv has no value.
     bool read(mpv_handle *handle, const char *name)
     {
-        _filled = mpv_get_property(handle, name, MPV_FORMAT_NODE, &_node) >= 0;
+        _filled = mpv()->get_property(handle, name, MPV_FORMAT_NODE, &_node) >= 0;
         return _filled;
     }
     [[nodiscard]] const mpv_node &node() const { return _node; }
@@ -147,26 +147,28 @@ double doubleValue(const mpv_event_property &property)
 PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent)
     : QObject(parent)
 {
-    _handle = mpv_create();
+    if (!mpv())
+        return;
+    _handle = mpv()->create();
     if (!_handle) {
         qCCritical(lcPlayer) << "libmpv could not be created (is LC_NUMERIC \"C\"?)";
         return;
     }
     // Video stays off until a video output is attached.
-    mpv_set_option_string(_handle, "vid", "no");
+    mpv()->set_option_string(_handle, "vid", "no");
     for (const auto &[name, value] : extraOptions) {
-        if (const int status = mpv_set_option_string(_handle, name.constData(), value.constData()); status < 0)
-            qCWarning(lcPlayer) << "libmpv option" << name << "=" << value << "refused:" << mpv_error_string(status);
+        if (const int status = mpv()->set_option_string(_handle, name.constData(), value.constData()); status < 0)
+            qCWarning(lcPlayer) << "libmpv option" << name << "=" << value << "refused:" << mpv()->error_string(status);
     }
-    if (const int status = mpv_initialize(_handle); status < 0) {
-        qCCritical(lcPlayer) << "libmpv could not be initialised:" << mpv_error_string(status);
-        mpv_terminate_destroy(std::exchange(_handle, nullptr));
+    if (const int status = mpv()->initialize(_handle); status < 0) {
+        qCCritical(lcPlayer) << "libmpv could not be initialised:" << mpv()->error_string(status);
+        mpv()->terminate_destroy(std::exchange(_handle, nullptr));
         return;
     }
     applyCreationOptions();
-    mpv_request_log_messages(_handle, "warn");
+    mpv()->request_log_messages(_handle, "warn");
     observeProperties();
-    mpv_set_wakeup_callback(_handle, &PlaybackEngine::wakeup, this);
+    mpv()->set_wakeup_callback(_handle, &PlaybackEngine::wakeup, this);
 }
 
 PlaybackEngine::~PlaybackEngine()
@@ -175,33 +177,33 @@ PlaybackEngine::~PlaybackEngine()
         return;
     // Once this returns no wakeup is running or will run; a drain already queued is discarded
     // with this object's posted events.
-    mpv_set_wakeup_callback(_handle, nullptr, nullptr);
-    mpv_terminate_destroy(std::exchange(_handle, nullptr));
+    mpv()->set_wakeup_callback(_handle, nullptr, nullptr);
+    mpv()->terminate_destroy(std::exchange(_handle, nullptr));
 }
 
 void PlaybackEngine::applyCreationOptions()
 {
     for (const auto &[name, value] : creationProperties()) {
-        const int status = mpv_set_property_string(_handle, name, value.constData());
+        const int status = mpv()->set_property_string(_handle, name, value.constData());
         // Options of newer libmpv versions (e.g. subs-fallback) are simply not there on older ones.
         if (status == MPV_ERROR_PROPERTY_NOT_FOUND)
             qCInfo(lcPlayer) << "libmpv has no property" << name << "; left out";
         else if (status < 0)
-            qCWarning(lcPlayer) << "libmpv property" << name << "=" << value << "refused:" << mpv_error_string(status);
+            qCWarning(lcPlayer) << "libmpv property" << name << "=" << value << "refused:" << mpv()->error_string(status);
     }
 }
 
 void PlaybackEngine::observeProperties()
 {
-    mpv_observe_property(_handle, ObservedPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(_handle, ObservedTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(_handle, ObservedDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(_handle, ObservedPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_observe_property(_handle, ObservedCoreIdle, "core-idle", MPV_FORMAT_FLAG);
-    mpv_observe_property(_handle, ObservedEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv()->observe_property(_handle, ObservedPause, "pause", MPV_FORMAT_FLAG);
+    mpv()->observe_property(_handle, ObservedTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv()->observe_property(_handle, ObservedDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv()->observe_property(_handle, ObservedPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv()->observe_property(_handle, ObservedCoreIdle, "core-idle", MPV_FORMAT_FLAG);
+    mpv()->observe_property(_handle, ObservedEofReached, "eof-reached", MPV_FORMAT_FLAG);
     // Only the change is signalled; the list itself is read into a self-freeing node.
-    mpv_observe_property(_handle, ObservedTrackList, "track-list", MPV_FORMAT_NONE);
-    mpv_observe_property(_handle, ObservedSubText, "sub-text", MPV_FORMAT_STRING);
+    mpv()->observe_property(_handle, ObservedTrackList, "track-list", MPV_FORMAT_NONE);
+    mpv()->observe_property(_handle, ObservedSubText, "sub-text", MPV_FORMAT_STRING);
 }
 
 void PlaybackEngine::wakeup(void *context)
@@ -219,7 +221,7 @@ void PlaybackEngine::drainEvents()
     // A receiver of one of our signals may dispose of the engine; stop draining then.
     const QPointer<PlaybackEngine> alive(this);
     while (alive && _handle) {
-        const mpv_event *event = mpv_wait_event(_handle, 0);
+        const mpv_event *event = mpv()->wait_event(_handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -246,7 +248,7 @@ void PlaybackEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_COMMAND_REPLY:
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.error < 0)
-            qCWarning(lcPlayer) << "libmpv request failed:" << mpv_error_string(event.error);
+            qCWarning(lcPlayer) << "libmpv request failed:" << mpv()->error_string(event.error);
         break;
     default:
         break;
@@ -347,8 +349,8 @@ void PlaybackEngine::command(std::initializer_list<const char *> arguments)
         return;
     QList<const char *> argv(arguments);
     argv.append(nullptr);
-    if (const int status = mpv_command_async(_handle, asyncRequestReplyId, argv.data()); status < 0)
-        qCWarning(lcPlayer) << "libmpv command" << argv.first() << "refused:" << mpv_error_string(status);
+    if (const int status = mpv()->command_async(_handle, asyncRequestReplyId, argv.data()); status < 0)
+        qCWarning(lcPlayer) << "libmpv command" << argv.first() << "refused:" << mpv()->error_string(status);
 }
 
 void PlaybackEngine::setPropertyAsync(const char *name, const QByteArray &value)
@@ -356,9 +358,9 @@ void PlaybackEngine::setPropertyAsync(const char *name, const QByteArray &value)
     if (!_handle)
         return;
     const char *text = value.constData();
-    if (const int status = mpv_set_property_async(_handle, asyncRequestReplyId, name, MPV_FORMAT_STRING, &text);
+    if (const int status = mpv()->set_property_async(_handle, asyncRequestReplyId, name, MPV_FORMAT_STRING, &text);
         status < 0)
-        qCWarning(lcPlayer) << "libmpv property" << name << "refused:" << mpv_error_string(status);
+        qCWarning(lcPlayer) << "libmpv property" << name << "refused:" << mpv()->error_string(status);
 }
 
 void PlaybackEngine::setProperty(const QByteArray &name, const QByteArray &value)
@@ -370,11 +372,11 @@ QString PlaybackEngine::readProperty(const QByteArray &name) const
 {
     if (!_handle)
         return {};
-    char *value = mpv_get_property_string(_handle, name.constData());
+    char *value = mpv()->get_property_string(_handle, name.constData());
     if (!value)
         return {};
     QString text = QString::fromUtf8(value);
-    mpv_free(value);
+    mpv()->free(value);
     return text;
 }
 

@@ -34,7 +34,8 @@ public:
     // `extraOptions` are set as libmpv options before initialisation, before the engine's own
     // creation options (which win where both set the same property); tests and headless tools
     // pass e.g. {"ao", "null"} and {"ytdl", "no"}. The process must use the "C" numeric locale,
-    // or libmpv refuses to start: the engine then logs it and does nothing (isValid() is false).
+    // or libmpv refuses to start: the engine then logs it and does nothing (isValid() is false),
+    // as it does when libmpv cannot be loaded (see libmpv.h).
     explicit PlaybackEngine(const OptionList &extraOptions = {}, QObject *parent = nullptr);
     // Destroys the libmpv player; a drain call still queued for this engine never runs. Signals
     // are emitted while libmpv events are handled: a slot of one of them that wants the engine
