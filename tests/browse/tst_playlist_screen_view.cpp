@@ -5,7 +5,7 @@
 #include "browse/velmo_playlist_screen.h"
 #include "main.h"
 #include "tests/support/quick_items.h"
-#include "tools/demo_portal/demo_portal.h"
+#include "tests/support/demo_portal_fixture.h"
 #include "watchlist/legal_agreement_store.h"
 
 #include <QGuiApplication>
@@ -36,14 +36,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-        DemoPortal::Options options;
-        options.dataDir = _portalDir.path();
-        options.generateMedia = false;
-        _portal = std::make_unique<DemoPortal>(options);
         QString error;
-        QVERIFY2(_portal->start(&error), qPrintable(error));
-        for (const auto &[name, value] : _portal->playerEnvironment())
-            qputenv(name.toUtf8().constData(), value.toUtf8());
+        _portal = DemoPortalFixture::start(_portalDir.path(), &error);
+        QVERIFY2(_portal, qPrintable(error));
         LegalAgreementStore::acceptWatchlistAgreement();
 
         _engine = new QQmlApplicationEngine(this);

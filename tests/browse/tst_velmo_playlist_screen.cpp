@@ -5,7 +5,7 @@
 
 #include "browse/velmo_playlist_screen.h"
 #include "platform/http_client.h"
-#include "tools/demo_portal/demo_portal.h"
+#include "tests/support/demo_portal_fixture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,14 +52,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-        DemoPortal::Options options;
-        options.dataDir = _portalDir.path();
-        options.generateMedia = false;
-        _portal = std::make_unique<DemoPortal>(options);
         QString error;
-        QVERIFY2(_portal->start(&error), qPrintable(error));
-        for (const auto &[name, value] : _portal->playerEnvironment())
-            qputenv(name.toUtf8().constData(), value.toUtf8());
+        _portal = DemoPortalFixture::start(_portalDir.path(), &error);
+        QVERIFY2(_portal, qPrintable(error));
     }
 
     void opensOnCatchupWithTheFilterBar()

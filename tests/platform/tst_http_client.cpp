@@ -1,6 +1,6 @@
 // The HTTP client layer: time-outs, cancelling, redirect policy and base URLs, over loopback.
 
-#include "tools/demo_portal/demo_portal.h"
+#include "tests/support/demo_portal_fixture.h"
 #include "platform/blocking_wait.h"
 #include "platform/http_client.h"
 
@@ -29,12 +29,9 @@ class TestHttpClient : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        DemoPortal::Options options;
-        options.dataDir = _portalDir.path();
-        options.generateMedia = false;
-        _portal = std::make_unique<DemoPortal>(options);
         QString error;
-        QVERIFY2(_portal->start(&error), qPrintable(error));
+        _portal = DemoPortalFixture::start(_portalDir.path(), &error, false);
+        QVERIFY2(_portal, qPrintable(error));
     }
 
     void resolvesAgainstTheBaseUrl()

@@ -1,6 +1,6 @@
 // The playlist loader over real HTTP and HTTPS, against the demo portal on loopback.
 
-#include "tools/demo_portal/demo_portal.h"
+#include "tests/support/demo_portal_fixture.h"
 #include "platform/blocking_wait.h"
 #include "playlist/playlist_error.h"
 #include "playlist/velmo_service.h"
@@ -34,16 +34,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         DemoPortal::Options options;
-        options.dataDir = _portalDir.path();
         options.user = u"alice"_s;
         options.password = u"pa55word"_s;
-        options.generateMedia = false;
-        _portal = std::make_unique<DemoPortal>(options);
         QString error;
-        QVERIFY2(_portal->start(&error), qPrintable(error));
-        // The player's settings are read once, on first use: set them before that.
-        for (const auto &[name, value] : _portal->playerEnvironment())
-            qputenv(name.toUtf8().constData(), value.toUtf8());
+        _portal = DemoPortalFixture::start(_portalDir.path(), &error, true, options);
+        QVERIFY2(_portal, qPrintable(error));
     }
 
     void loadsTheDemoPlaylistByCode()
