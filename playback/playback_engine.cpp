@@ -165,6 +165,7 @@ PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent)
         mpv()->terminate_destroy(std::exchange(_handle, nullptr));
         return;
     }
+    _owner.reset(_handle, [](mpv_handle *handle) { mpv()->terminate_destroy(handle); });
     applyCreationOptions();
     mpv()->request_log_messages(_handle, "warn");
     observeProperties();
@@ -178,7 +179,25 @@ PlaybackEngine::~PlaybackEngine()
     // Once this returns no wakeup is running or will run; a drain already queued is discarded
     // with this object's posted events.
     mpv()->set_wakeup_callback(_handle, nullptr, nullptr);
-    mpv()->terminate_destroy(std::exchange(_handle, nullptr));
+    // A video output may keep the player alive a little longer (until its render thread has
+    // freed the render context): silence it now, the user has left.
+    if (_owner.use_count() > 1) {
+        const char *stopCommand[] = {"stop", nullptr};
+        mpv()->command(_handle, stopCommand);
+    }
+    _handle = nullptr;
+    _owner.reset();
+}
+
+void PlaybackEngine::attachVideoOutput()
+{
+    if (!_handle || _videoOutputAttached)
+        return;
+    setPropertyAsync("vo", "libmpv");
+    setPropertyAsync("hwdec", "auto");
+    setPropertyAsync("vid", "auto");
+    _videoOutputAttached = true;
+    Q_EMIT videoOutputAttached();
 }
 
 void PlaybackEngine::applyCreationOptions()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 struct mpv_handle;
 struct mpv_event;
@@ -23,7 +24,9 @@ struct mpv_event_log_message;
 // (libmpv processes them in the order they were sent); failures are logged.
 //
 // The engine starts with video disabled (`vid` "no", `vo` "null"): files still play, which is
-// what headless use and tests need. Attaching a video output is a separate step.
+// what headless use and tests need. A video output (PlaybackVideoOutput) creates libmpv's render
+// context on the render thread and then calls attachVideoOutput(); only from then on may media
+// be opened with video (libmpv ends a file opened with `vo` "libmpv" and no render context).
 class PlaybackEngine : public QObject
 {
     Q_OBJECT
@@ -43,6 +46,15 @@ public:
     ~PlaybackEngine() override;
 
     [[nodiscard]] bool isValid() const { return _handle != nullptr; }
+
+    // Shares the libmpv player with a video output: its render context must be freed before the
+    // player is destroyed, and that happens on the render thread, possibly after this engine is
+    // gone. The player is destroyed when the last holder lets go. Null when not valid.
+    [[nodiscard]] std::shared_ptr<mpv_handle> sharedHandle() const { return _owner; }
+    // Called by the video output once its render context exists: switches libmpv to drawing
+    // through it (`vo` "libmpv", `hwdec` "auto", `vid` "auto").
+    void attachVideoOutput();
+    [[nodiscard]] bool hasVideoOutput() const { return _videoOutputAttached; }
 
     // Sets a libmpv property from its text form. (QObject's own setProperty stays reachable.)
     using QObject::setProperty;
@@ -82,6 +94,7 @@ Q_SIGNALS:
     void subtitleTextChanged(const QString &text);
     // An error reported by libmpv while opening or playing (one signal per log line).
     void error(const QString &text);
+    void videoOutputAttached();
 
 private:
     static void wakeup(void *context);
@@ -105,6 +118,8 @@ private:
     void reachedEndOfFile();
 
     mpv_handle *_handle = nullptr;
+    std::shared_ptr<mpv_handle> _owner;
+    bool _videoOutputAttached = false;
     // Set by the wakeup callback (a libmpv thread), cleared by the drain: one queued call at a time.
     std::atomic<bool> _drainQueued{false};
 

@@ -2,14 +2,12 @@
 
 #include "tools/demo_portal/demo_catalog.h"
 #include "playback/playback_engine.h"
+#include "tests/support/demo_portal_process.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -43,10 +41,7 @@ class TestPlaybackEngine : public QObject
 {
     Q_OBJECT
 
-    // The portal runs in a process of its own, as a real one would: destroying an engine blocks
-    // this thread until libmpv has closed its streams, which an in-process portal could not serve.
-    QProcess _portal;
-    QTemporaryDir _portalRunDir;
+    DemoPortalProcess _portal;
     QString _httpBase; // "http://127.0.0.1:PORT"
     // Answers every request with a line that is not HTTP, then hangs up.
     QTcpServer _notHttpServer;
@@ -66,23 +61,9 @@ private Q_SLOTS:
     {
         // libmpv refuses to start under any other numeric locale.
         std::setlocale(LC_NUMERIC, "C");
-        // A stable data folder: the films are generated on the first run only (a few seconds).
-        const QString dataDir = QDir::temp().filePath(u"velmo-tst-playback-engine-portal"_s);
-        const QString envFile = _portalRunDir.filePath(u"portal.env"_s);
-        _portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _portal.setStandardOutputFile(QProcess::nullDevice()); // its banner; never read, so never let it fill a pipe
-        _portal.start(QStringLiteral(VELMO_DEMO_PORTAL), {u"--data-dir"_s, dataDir, u"--env-file"_s, envFile});
-        QVERIFY2(_portal.waitForStarted(), qPrintable(_portal.errorString()));
-        QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(envFile) || _portal.state() != QProcess::Running; },
-                                 180000),
-                 "the demo portal did not start listening");
-        QFile env(envFile);
-        QVERIFY2(env.open(QIODevice::ReadOnly), "the demo portal exited without writing its environment");
-        for (const QByteArray &line : env.readAll().split('\n')) {
-            if (line.startsWith("VELMO_PORTAL_HTTP_BASE="))
-                _httpBase = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
-        }
-        QVERIFY2(_httpBase.startsWith(u"http://127.0.0.1:"_s), qPrintable(_httpBase));
+        QString error;
+        QVERIFY2(_portal.start(u"velmo-tst-playback-engine-portal"_s, &error), qPrintable(error));
+        _httpBase = _portal.httpBase();
 
         QVERIFY(_notHttpServer.listen(QHostAddress::LocalHost));
         connect(&_notHttpServer, &QTcpServer::newConnection, this, [this] {
@@ -95,14 +76,6 @@ private Q_SLOTS:
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-    }
-
-    void cleanupTestCase()
-    {
-        _portal.terminate();
-        if (!_portal.waitForFinished(10000))
-            _portal.kill();
-        _portal.waitForFinished();
     }
 
     void startsIdle()

@@ -1,0 +1,48 @@
+#include "player_clock.h"
+
+#include <QTimer>
+
+namespace {
+
+class SystemTimer : public PlayerTimer
+{
+public:
+    SystemTimer()
+    {
+        _timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&_timer, &QTimer::timeout, &_timer, [this] {
+            // The callback may restart or cancel this timer: call a copy.
+            const std::function<void()> callback = _onTimeout;
+            if (callback)
+                callback();
+        });
+    }
+
+    void start(std::chrono::milliseconds delay, std::function<void()> onTimeout, bool repeating) override
+    {
+        _onTimeout = std::move(onTimeout);
+        _timer.setSingleShot(!repeating);
+        _timer.start(delay);
+    }
+    void cancel() override { _timer.stop(); }
+    [[nodiscard]] bool isActive() const override { return _timer.isActive(); }
+
+private:
+    QTimer _timer;
+    std::function<void()> _onTimeout;
+};
+
+class SystemClock : public PlayerClock
+{
+public:
+    [[nodiscard]] TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    [[nodiscard]] std::unique_ptr<PlayerTimer> makeTimer() override { return std::make_unique<SystemTimer>(); }
+};
+
+} // namespace
+
+PlayerClock &PlayerClock::system()
+{
+    static SystemClock clock;
+    return clock;
+}

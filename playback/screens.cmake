@@ -1,0 +1,10 @@
+# The player: video output, player screen and mini player (included by shell/CMakeLists.txt).
+set(playback_dir ${CMAKE_CURRENT_LIST_DIR})
+target_sources(app PRIVATE
+  ${playback_dir}/playback_video_output.cpp ${playback_dir}/playback_video_output.h
+  ${playback_dir}/video_slot.cpp ${playback_dir}/video_slot.h
+)
+# The generated QML type registrations include the headers by bare name.
+target_include_directories(app PRIVATE ${playback_dir})
+# libmpv is loaded at run time (see libmpv.h): only its headers are needed here.
+target_include_directories(app PRIVATE $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
