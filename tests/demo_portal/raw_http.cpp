@@ -36,6 +36,11 @@ QByteArray exchange(quint16 port, const QByteArray &request)
     return received;
 }
 
+QByteArray get(quint16 port, const QByteArray &target)
+{
+    return exchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+
 Response takeResponse(QByteArray *received, bool bodiless)
 {
     Response response;

@@ -46,11 +46,6 @@ int statusOf(const QNetworkReply &reply)
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-QByteArray get(quint16 port, const QByteArray &target)
-{
-    return RawHttp::exchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-}
-
 } // namespace
 
 class TestDemoPortal : public QObject
@@ -132,6 +127,7 @@ void TestDemoPortal::playlistRoutes_data()
     QTest::newRow("wrong user") << u"/u/Alice/p@ss word"_s << 404;
     QTest::newRow("missing password") << u"/u/alice"_s << 404;
     QTest::newRow("unknown path") << u"/nothing/here"_s << 404;
+    QTest::newRow("missing media file") << u"/media/movies/no-such-film.mp4"_s << 404;
     // A popular-channels fault prefix leaves every other route as it is.
     QTest::newRow("code below a fault prefix") << u"/test/popular-500/abc123.m3u"_s << 200;
     QTest::newRow("credentials below a fault prefix") << u"/test/popular-error/u/alice/p@ss word"_s << 200;
@@ -355,10 +351,10 @@ void TestDemoPortal::pathTraversalIsRejected_data()
 void TestDemoPortal::pathTraversalIsRejected()
 {
     QFETCH(QByteArray, target);
-    QByteArray received = get(httpPort(), "/media/notes.txt");
+    QByteArray received = RawHttp::get(httpPort(), "/media/notes.txt");
     QCOMPARE(RawHttp::takeResponse(&received).body, "just notes\n"_ba);
 
-    received = get(httpPort(), target);
+    received = RawHttp::get(httpPort(), target);
     const RawHttp::Response response = RawHttp::takeResponse(&received);
     QVERIFY2(response.status == 400 || response.status == 404, response.head.constData());
     QVERIFY(!response.body.contains("PRIVATE KEY"));
@@ -467,7 +463,14 @@ void TestDemoPortal::generatedMedia()
                                            + QByteArray::number(filmBytes.size()) + "-\r\nConnection: close\r\n\r\n");
     QCOMPARE(RawHttp::takeResponse(&received).status, 416);
 
-    received = get(port, "/live/sports-one/seg2.ts");
+    // Matroska keeps the track titles (stored as plain text), for a player to list them by.
+    QFile mkv(portal->mediaDir() + u'/' + DemoCatalog::filmWithTracksMkv());
+    QVERIFY(mkv.open(QIODevice::ReadOnly));
+    const QByteArray mkvBytes = mkv.readAll();
+    QVERIFY(mkvBytes.contains("Deutsch"));
+    QVERIFY(mkvBytes.contains("English subtitles"));
+
+    received = RawHttp::get(port, "/live/sports-one/seg2.ts");
     response = RawHttp::takeResponse(&received);
     QCOMPARE(response.status, 200);
     QCOMPARE(response.header("Content-Type"), "video/mp2t"_ba);

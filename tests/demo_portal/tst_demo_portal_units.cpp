@@ -1,5 +1,6 @@
-// The demo portal's pure parts, by tables: Range header parsing, the live playlist window, and
-// the demo playlist as the player reads it (its own parser and categorisation, no sockets).
+// The demo portal's pure parts, by tables: Range header parsing, the live playlist window, the
+// router's live stall on a clock of the test's own, and the demo playlist as the player reads it
+// (its own parser and categorisation, no sockets).
 
 #include "browse/playlist_categorization.h"
 #include "browse/playlist_index.h"
@@ -8,7 +9,9 @@
 #include "tools/demo_portal/byte_range.h"
 #include "tools/demo_portal/demo_catalog.h"
 #include "tools/demo_portal/demo_playlist.h"
+#include "tools/demo_portal/http_request.h"
 #include "tools/demo_portal/live_playlist.h"
+#include "tools/demo_portal/portal_router.h"
 
 #include <QTest>
 
@@ -18,7 +21,10 @@
 using namespace Qt::StringLiterals;
 using DemoPortalDetail::ByteRange;
 using DemoPortalDetail::DemoPlaylist;
+using DemoPortalDetail::HttpRequest;
+using DemoPortalDetail::HttpResponse;
 using DemoPortalDetail::LivePlaylist;
+using DemoPortalDetail::PortalRouter;
 
 namespace {
 
@@ -82,6 +88,7 @@ class TestDemoPortalUnits : public QObject
 private Q_SLOTS:
     void livePlaylistWindow_data();
     void livePlaylistWindow();
+    void liveStallFreezesPlaylistsAndHoldsSegments();
     void byteRange_data();
     void byteRange();
     void demoPlaylistGroups();
@@ -126,6 +133,42 @@ void TestDemoPortalUnits::livePlaylistWindow()
             seen << line.sliced(6).chopped(3);
     }
     QCOMPARE(seen.join(u' '), segments);
+}
+
+void TestDemoPortalUnits::liveStallFreezesPlaylistsAndHoldsSegments()
+{
+    qint64 now = 12'000'000;
+    PortalRouter router({}, [&now] { return now; });
+    const auto get = [&router](const QByteArray &target) {
+        int errorStatus = 0;
+        const std::optional<HttpRequest> request = HttpRequest::parseHead("GET " + target + " HTTP/1.1", &errorStatus);
+        return request ? router.route(*request) : HttpResponse::text(errorStatus);
+    };
+
+    const HttpResponse stalled = get("/test/live/stall");
+    QCOMPARE(stalled.status(), 200);
+    QCOMPARE(stalled.body(), "Live channels stalled\n"_ba);
+    now += 10'000; // five segments on
+    QCOMPARE(get("/live/news-24.m3u8").body(), LivePlaylist::render(12'000'000, u"news-24"_s));
+    QCOMPARE(get("/live/sports-two.m3u8").body(), LivePlaylist::render(12'000'000, u"sports-two"_s));
+    QCOMPARE_NE(get("/live/sports-one/seg3.ts").heldBy(), nullptr);
+    // Stalling again does not move the frozen window.
+    QCOMPARE(get("/test/live/stall").status(), 200);
+    now += 4'000;
+    QCOMPARE(get("/live/news-24.m3u8").body(), LivePlaylist::render(12'000'000, u"news-24"_s));
+    // Requests for anything but a segment are answered as ever.
+    const HttpResponse notASegment = get("/live/news-24/seg99.ts");
+    QCOMPARE(notASegment.heldBy(), nullptr);
+    QCOMPARE(notASegment.status(), 404);
+    QCOMPARE(get("/test/status/204").status(), 204);
+
+    const HttpResponse resumed = get("/test/live/resume");
+    QCOMPARE(resumed.status(), 200);
+    QCOMPARE(resumed.body(), "Live channels resumed\n"_ba);
+    QCOMPARE(get("/live/news-24.m3u8").body(), LivePlaylist::render(now, u"news-24"_s));
+    const HttpResponse segment = get("/live/sports-one/seg3.ts");
+    QCOMPARE(segment.heldBy(), nullptr);
+    QCOMPARE(segment.status(), 404); // this router has no media folder
 }
 
 void TestDemoPortalUnits::byteRange_data()

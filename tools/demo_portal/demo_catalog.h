@@ -61,7 +61,7 @@ struct PopularChannel
 QList<PopularChannel> popularChannels();
 
 // Media paths of the generated films: an mp4 and an mkv with two audio tracks (eng, deu) and a
-// subtitle track each, and an mp4 with a single audio track.
+// subtitle track (eng) each, titled in the mkv, and an mp4 with a single audio track.
 QString filmWithTracksMp4();
 QString filmWithTracksMkv();
 QString filmPlainMp4();

@@ -1,9 +1,12 @@
 #include "http_connection.h"
 
+#include "stall_switch.h"
+
 #include <QSslSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <utility>
 
 namespace DemoPortalDetail {
 
@@ -14,6 +17,7 @@ constexpr qint64 fileChunkSize = 64 * 1024;
 constexpr qint64 writeHighWaterMark = 512 * 1024; // stop queueing file data above this
 constexpr int idleTimeoutMs = 30'000;
 constexpr int stallTimeoutMs = 60'000;
+constexpr int throttleTickMs = 100; // short enough that a rate-limited body still flows evenly
 
 // Where the head of the buffered request ends: the index just past its blank line, or -1.
 // Accepts bare LF line ends as well as CR LF.
@@ -40,6 +44,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, QObject *par
     _idleTimer.setInterval(idleTimeoutMs);
     _stallTimer.setSingleShot(true);
     _stallTimer.setInterval(stallTimeoutMs);
+    _throttleTimer.setInterval(throttleTickMs);
 
     connect(_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
@@ -50,6 +55,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, QObject *par
     connect(_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     connect(&_idleTimer, &QTimer::timeout, this, &HttpConnection::closeWhenWritten);
     connect(&_stallTimer, &QTimer::timeout, this, &HttpConnection::closeWhenWritten);
+    connect(&_throttleTimer, &QTimer::timeout, this, &HttpConnection::continueFileBody);
 
     _idleTimer.start();
     // Data may have arrived before the socket was handed over (a TLS socket after its handshake).
@@ -71,6 +77,12 @@ void HttpConnection::onReadyRead()
 }
 
 void HttpConnection::onBytesWritten()
+{
+    if (!_throttleTimer.isActive()) // a rate-limited body goes out on the timer's ticks instead
+        continueFileBody();
+}
+
+void HttpConnection::continueFileBody()
 {
     if (_state != State::SendingFile)
         return;
@@ -129,12 +141,41 @@ bool HttpConnection::handleOneRequest()
         }
     }
 
-    const bool isGetOrHead = request->method() == "GET" || request->isHead();
-    HttpResponse response = isGetOrHead ? _handler(*request) : HttpResponse::text(405);
+    answer(*request);
+    return true;
+}
+
+void HttpConnection::answer(const HttpRequest &request)
+{
+    const bool isGetOrHead = request.method() == "GET" || request.isHead();
+    HttpResponse response = isGetOrHead ? _handler(request) : HttpResponse::text(405);
     if (!isGetOrHead)
         response.addHeader("Allow", "GET, HEAD");
-    send(response, request->isHead(), request->wantsKeepAlive());
-    return true;
+    if (const StallSwitch *stall = response.heldBy()) {
+        hold(request, stall);
+        return;
+    }
+    send(response, request.isHead(), request.wantsKeepAlive());
+}
+
+void HttpConnection::hold(const HttpRequest &request, const StallSwitch *stall)
+{
+    // No idle or stall timeout: the request waits as long as the switch is on or the client stays.
+    _state = State::Held;
+    _idleTimer.stop();
+    _heldRequest = request;
+    // Queued: the switch turns off while the router answers another connection's request.
+    connect(stall, &StallSwitch::turnedOff, this, &HttpConnection::answerHeldRequest,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void HttpConnection::answerHeldRequest()
+{
+    _state = State::ReadingRequest;
+    const HttpRequest request = *std::exchange(_heldRequest, std::nullopt);
+    answer(request); // held again should the switch be back on already
+    if (_state == State::ReadingRequest)
+        handleBufferedRequests();
 }
 
 void HttpConnection::sendError(int status)
@@ -191,21 +232,32 @@ void HttpConnection::send(const HttpResponse &response, bool isHead, bool keepAl
     _fileRemaining = response.fileLength();
     _state = State::SendingFile;
     _idleTimer.stop();
+    if (response.rateLimit() > 0) {
+        _throttleSlice = std::max<qint64>(1, response.rateLimit() * throttleTickMs / 1000);
+        _throttleTimer.start();
+    }
     writeFileChunks();
 }
 
 void HttpConnection::writeFileChunks()
 {
-    while (_fileRemaining > 0 && queuedBytes() < writeHighWaterMark) {
-        const QByteArray chunk = _file->read(std::min(fileChunkSize, _fileRemaining));
+    // Rate-limited, one slice goes out per tick, and none while a slice's worth still waits in
+    // the socket: a client that does not read holds the body up rather than letting it pile up.
+    const bool throttled = _throttleTimer.isActive();
+    qint64 budget = throttled ? _throttleSlice : _fileRemaining;
+    const qint64 queueLimit = throttled ? _throttleSlice : writeHighWaterMark;
+    while (_fileRemaining > 0 && budget > 0 && queuedBytes() < queueLimit) {
+        const QByteArray chunk = _file->read(std::min({fileChunkSize, _fileRemaining, budget}));
         if (chunk.isEmpty()) { // the file shrank underneath us
             abortConnection();
             return;
         }
         _fileRemaining -= chunk.size();
+        budget -= chunk.size();
         _socket->write(chunk);
     }
     if (_fileRemaining == 0) {
+        _throttleTimer.stop();
         _file.reset();
         finishResponse();
     }
@@ -232,6 +284,7 @@ void HttpConnection::closeWhenWritten()
     _state = State::Closing;
     _idleTimer.stop();
     _stallTimer.stop();
+    _throttleTimer.stop();
     _socket->disconnectFromHost(); // flushes what is queued first, then emits disconnected
 }
 
@@ -241,6 +294,7 @@ void HttpConnection::abortConnection()
     _file.reset();
     _idleTimer.stop();
     _stallTimer.stop();
+    _throttleTimer.stop();
     _socket->abort();
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSslSocket;
 class QTcpSocket;
@@ -19,8 +20,9 @@ namespace DemoPortalDetail {
 // Serves HTTP/1.1 on one accepted socket (plain or TLS): reads request heads, asks the handler
 // for a response and writes it. Requests on a kept-alive connection are answered one after the
 // other, pipelined ones included; file bodies are streamed as the socket drains, so a client
-// that reads slowly holds no more than a few chunks in memory. Deletes itself, and the socket
-// it took over, when the connection ends.
+// that reads slowly holds no more than a few chunks in memory, or on a timer when the response
+// limits their rate. A held request waits, without an answer, for its stall switch to turn off.
+// Deletes itself, and the socket it took over, when the connection ends.
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ private:
     enum class State {
         ReadingRequest,
         SendingFile,
+        Held,    // waits for a stall switch to turn off before it answers
         Stalled, // a fault-injection response that never completes
         Closing,
     };
@@ -44,8 +47,12 @@ private:
     void handleBufferedRequests();
     // Takes one complete request off the buffer and answers it; false when none is complete.
     bool handleOneRequest();
+    void answer(const HttpRequest &request);
+    void hold(const HttpRequest &request, const StallSwitch *stall);
+    void answerHeldRequest();
     void send(const HttpResponse &response, bool isHead, bool keepAlive);
     void sendError(int status);
+    void continueFileBody();
     void writeFileChunks();
     [[nodiscard]] qint64 queuedBytes() const;
     void finishResponse();
@@ -61,8 +68,11 @@ private:
     bool _keepAlive = true;
     std::unique_ptr<QFile> _file;
     qint64 _fileRemaining = 0;
-    QTimer _idleTimer;  // closes a kept-alive connection nobody uses
-    QTimer _stallTimer; // ends a stalled response eventually
+    qint64 _throttleSlice = 0; // bytes sent per tick of _throttleTimer
+    std::optional<HttpRequest> _heldRequest;
+    QTimer _idleTimer;     // closes a kept-alive connection nobody uses
+    QTimer _stallTimer;    // ends a stalled response eventually
+    QTimer _throttleTimer; // runs while a rate-limited file body goes out
 };
 
 } // namespace DemoPortalDetail

@@ -42,6 +42,13 @@ HttpResponse HttpResponse::file(int status, QByteArray contentType, QString path
     return response;
 }
 
+HttpResponse HttpResponse::held(const StallSwitch *stall)
+{
+    HttpResponse response;
+    response._heldBy = stall;
+    return response;
+}
+
 bool HttpResponse::statusAllowsBody(int status)
 {
     return status >= 200 && status != 204 && status != 304;

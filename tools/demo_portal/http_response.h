@@ -7,6 +7,8 @@
 
 namespace DemoPortalDetail {
 
+class StallSwitch;
+
 // What the router answers; HttpConnection writes it. The body is either held in memory or a
 // byte range of a file, which is streamed.
 class HttpResponse
@@ -24,6 +26,8 @@ public:
     static HttpResponse text(int status, QByteArray body = {});
     static HttpResponse redirect(int status, QByteArray location);
     static HttpResponse file(int status, QByteArray contentType, QString path, qint64 offset, qint64 length);
+    // No answer yet: the connection sends nothing and asks again once the switch turns off.
+    static HttpResponse held(const StallSwitch *stall);
 
     // 1xx, 204 and 304 responses carry neither a body nor a Content-Length.
     static bool statusAllowsBody(int status);
@@ -33,6 +37,8 @@ public:
     void setDelivery(Delivery delivery, qint64 announcedLength);
     // The connection closes once this response is out, whatever the request asked for.
     void setCloseAfter(bool close) { _closeAfter = close; }
+    // A file body goes out at about this many bytes a second; 0: as fast as the client reads.
+    void setRateLimit(qint64 bytesPerSecond) { _rateLimit = bytesPerSecond; }
 
     // Status line and headers, up to and including the blank line.
     [[nodiscard]] QByteArray head(bool keepAlive) const;
@@ -44,6 +50,8 @@ public:
     [[nodiscard]] qint64 fileLength() const { return _fileLength; }
     [[nodiscard]] Delivery delivery() const { return _delivery; }
     [[nodiscard]] bool closeAfter() const { return _closeAfter; }
+    [[nodiscard]] qint64 rateLimit() const { return _rateLimit; }
+    [[nodiscard]] const StallSwitch *heldBy() const { return _heldBy; }
     [[nodiscard]] QByteArray header(QByteArrayView name) const;
 
 private:
@@ -57,6 +65,8 @@ private:
     Delivery _delivery = Delivery::Complete;
     qint64 _announcedLength = -1;
     bool _closeAfter = false;
+    qint64 _rateLimit = 0;
+    const StallSwitch *_heldBy = nullptr;
 };
 
 } // namespace DemoPortalDetail

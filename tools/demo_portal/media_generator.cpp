@@ -16,7 +16,7 @@ namespace DemoPortalDetail {
 namespace {
 
 // Changing what is generated? Bump the version so that existing media folders are remade.
-constexpr QByteArrayView stampContent = "velmo demo media 2\n";
+constexpr QByteArrayView stampContent = "velmo demo media 3\n";
 constexpr int ffmpegTimeoutMs = 120'000;
 const QString workDirName = u".work"_s;
 
@@ -56,6 +56,14 @@ QStringList twoLanguageTracks(const QString &subtitleCodec)
     arguments += {u"-c:s"_s, subtitleCodec, u"-metadata:s:a:0"_s, u"language=eng"_s, u"-metadata:s:a:1"_s,
                   u"language=deu"_s, u"-metadata:s:s:0"_s, u"language=eng"_s};
     return arguments;
+}
+
+// Track titles for twoLanguageTracks(). Only Matroska keeps them: ffmpeg's mp4 muxer drops
+// stream titles, so an mp4 shows its tracks by language alone.
+QStringList trackTitles()
+{
+    return {u"-metadata:s:a:0"_s, u"title=English"_s, u"-metadata:s:a:1"_s, u"title=Deutsch"_s,
+            u"-metadata:s:s:0"_s, u"title=English subtitles"_s};
 }
 
 } // namespace
@@ -163,7 +171,7 @@ bool MediaGenerator::makeFilms(QString *error)
     // The mandelbrot source never ends by itself: the output is cut with -t.
     QStringList mkv = lavfi(u"mandelbrot=size=320x180:rate=25:maxiter=256"_s) + tone(262, seconds) + tone(392, seconds)
         + QStringList{u"-i"_s, subtitles};
-    mkv += twoLanguageTracks(u"subrip"_s);
+    mkv += twoLanguageTracks(u"subrip"_s) + trackTitles();
     mkv += {u"-t"_s, QString::number(seconds), u"-metadata"_s, u"title=Demo Film Two"_s,
             pathOf(DemoCatalog::filmWithTracksMkv())};
 

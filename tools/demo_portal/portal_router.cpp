@@ -18,6 +18,9 @@ namespace DemoPortalDetail {
 namespace {
 
 constexpr QByteArrayView m3uType = "audio/mpegurl";
+// "/test/slow/media/...": slower than any generated film or episode plays (the leanest, the
+// plain film, needs about 17 KiB/s), so that a player keeps waiting for data now and then.
+constexpr qint64 slowMediaBytesPerSecond = 12 * 1024;
 
 HttpResponse playlistResponse(QByteArray body)
 {
@@ -58,13 +61,13 @@ QByteArray PortalRouter::demoPlaylist(int entryLimit, bool windowsStyle) const
     return DemoPlaylist::render(entries, _config.httpBase, mediaBase(), format);
 }
 
-HttpResponse PortalRouter::route(const HttpRequest &request) const
+HttpResponse PortalRouter::route(const HttpRequest &request)
 {
     return routePath(request.pathSegments(), request, PopularChannels::Fault::None);
 }
 
 HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequest &request,
-                                     PopularChannels::Fault popularFault) const
+                                     PopularChannels::Fault popularFault)
 {
     if (segments.isEmpty()) {
         const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u or /u/USER/PASSWORD\n"
@@ -93,7 +96,7 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
             if (const auto fault = PopularChannels::faultOfPrefix(segments[1]))
                 return routePath(segments.sliced(2), request, *fault);
         }
-        return routeTest(segments);
+        return routeTest(segments, request);
     }
     if (first == u"live")
         return routeLive(segments, request);
@@ -102,7 +105,7 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
     return HttpResponse::text(404);
 }
 
-HttpResponse PortalRouter::routeTest(const QStringList &segments) const
+HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequest &request)
 {
     if (segments.size() == 3 && segments[1] == u"status") {
         bool ok = false;
@@ -110,6 +113,19 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments) const
         if (!ok || status < 100 || status > 599)
             return HttpResponse::text(404);
         return HttpResponse::text(status);
+    }
+    if (segments.size() >= 3 && segments[1] == u"slow" && segments[2] == u"media") {
+        HttpResponse response = serveMediaFile(segments.sliced(3), request);
+        response.setRateLimit(slowMediaBytesPerSecond);
+        return response;
+    }
+    if (segments.size() == 3 && segments[1] == u"live" && segments[2] == u"stall") {
+        _liveStall.turnOn(_clock());
+        return HttpResponse::text(200, "Live channels stalled\n");
+    }
+    if (segments.size() == 3 && segments[1] == u"live" && segments[2] == u"resume") {
+        _liveStall.turnOff();
+        return HttpResponse::text(200, "Live channels resumed\n");
     }
     if (segments.size() != 2)
         return HttpResponse::text(404);
@@ -142,8 +158,10 @@ HttpResponse PortalRouter::routeLive(const QStringList &segments, const HttpRequ
 {
     const QStringList channels = DemoCatalog::liveChannelIds();
     if (segments.size() == 2 && segments[1].endsWith(u".m3u8") && channels.contains(segments[1].chopped(5))) {
+        // Stalled, the playlist stays as it was when the stall began: no new segment appears.
+        const qint64 now = _liveStall.isOn() ? _liveStall.onSince() : _clock();
         HttpResponse response = HttpResponse::content(200, "application/vnd.apple.mpegurl",
-                                                      LivePlaylist::render(_clock(), segments[1].chopped(5)));
+                                                      LivePlaylist::render(now, segments[1].chopped(5)));
         response.addHeader("Cache-Control", "no-cache");
         return response;
     }
@@ -151,8 +169,11 @@ HttpResponse PortalRouter::routeLive(const QStringList &segments, const HttpRequ
         && segments[2].endsWith(u".ts")) {
         bool ok = false;
         const int index = segments[2].sliced(3).chopped(3).toInt(&ok);
-        if (ok && index >= 0 && index < DemoCatalog::liveSegmentCount)
+        if (ok && index >= 0 && index < DemoCatalog::liveSegmentCount) {
+            if (_liveStall.isOn())
+                return HttpResponse::held(&_liveStall);
             return serveMediaFile(DemoCatalog::liveSegmentMediaPath(index).split(u'/'), request);
+        }
     }
     return HttpResponse::text(404);
 }

@@ -3,6 +3,7 @@
 #include "http_request.h"
 #include "http_response.h"
 #include "popular_channels.h"
+#include "stall_switch.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,9 @@ namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
 // HLS playlists and their segments, the files of the media folder, the popular channels and the
-// fault-injection routes under "/test/". Everything else is 404.
+// fault-injection routes under "/test/". Everything else is 404. Holds the portal's one piece of
+// state: whether "/test/live/stall" has stalled the live channels (until "/test/live/resume").
+// Their playlists then stop advancing and their segments are held without an answer.
 class PortalRouter
 {
 public:
@@ -32,13 +35,13 @@ public:
 
     explicit PortalRouter(Config config, Clock clock = {});
 
-    [[nodiscard]] HttpResponse route(const HttpRequest &request) const;
+    [[nodiscard]] HttpResponse route(const HttpRequest &request);
 
 private:
     // The routes below a fault prefix see the path after it and that prefix's fault.
     [[nodiscard]] HttpResponse routePath(const QStringList &segments, const HttpRequest &request,
-                                         PopularChannels::Fault popularFault) const;
-    [[nodiscard]] HttpResponse routeTest(const QStringList &segments) const;
+                                         PopularChannels::Fault popularFault);
+    [[nodiscard]] HttpResponse routeTest(const QStringList &segments, const HttpRequest &request);
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
     // A file of the media folder by its relative path pieces; refuses to leave the folder.
     [[nodiscard]] HttpResponse serveMediaFile(const QStringList &pieces, const HttpRequest &request) const;
@@ -48,6 +51,7 @@ private:
 
     Config _config;
     Clock _clock;
+    StallSwitch _liveStall;
 };
 
 } // namespace DemoPortalDetail
