@@ -23,6 +23,7 @@ enum ObservedProperty : quint64 {
     ObservedEofReached,
     ObservedTrackList,
     ObservedSubText,
+    ObservedDemuxerCacheState,
 };
 
 // Reply id of every asynchronous write and command: only their failures matter.
@@ -130,6 +131,11 @@ QString idValue(const mpv_node *node)
     return textValue(node).value_or(QString());
 }
 
+bool flagNode(const mpv_node *node)
+{
+    return node && node->format == MPV_FORMAT_FLAG && node->u.flag != 0;
+}
+
 bool flagValue(const mpv_event_property &property)
 {
     return property.format == MPV_FORMAT_FLAG && property.data && *static_cast<const int *>(property.data) != 0;
@@ -142,7 +148,18 @@ double doubleValue(const mpv_event_property &property)
     return *static_cast<const double *>(property.data);
 }
 
+PlaybackEngine::OptionList &processOptions()
+{
+    static PlaybackEngine::OptionList options;
+    return options;
+}
+
 } // namespace
+
+void PlaybackEngine::setProcessOptions(OptionList options)
+{
+    processOptions() = std::move(options);
+}
 
 PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent)
     : QObject(parent)
@@ -156,7 +173,7 @@ PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent)
     }
     // Video stays off until a video output is attached.
     mpv()->set_option_string(_handle, "vid", "no");
-    for (const auto &[name, value] : extraOptions) {
+    for (const auto &[name, value] : processOptions() + extraOptions) {
         if (const int status = mpv()->set_option_string(_handle, name.constData(), value.constData()); status < 0)
             qCWarning(lcPlayer) << "libmpv option" << name << "=" << value << "refused:" << mpv()->error_string(status);
     }
@@ -223,6 +240,9 @@ void PlaybackEngine::observeProperties()
     // Only the change is signalled; the list itself is read into a self-freeing node.
     mpv()->observe_property(_handle, ObservedTrackList, "track-list", MPV_FORMAT_NONE);
     mpv()->observe_property(_handle, ObservedSubText, "sub-text", MPV_FORMAT_STRING);
+    // With `cache-pause` off (the live profile) a stream that runs dry neither pauses for the
+    // cache nor goes idle: only the demuxer's underrun flag shows the stall.
+    mpv()->observe_property(_handle, ObservedDemuxerCacheState, "demuxer-cache-state", MPV_FORMAT_NODE);
 }
 
 void PlaybackEngine::wakeup(void *context)
@@ -313,6 +333,17 @@ void PlaybackEngine::handlePropertyChange(quint64 id, const mpv_event_property &
     case ObservedTrackList:
         readTrackList();
         break;
+    case ObservedDemuxerCacheState: {
+        const bool underrun = property.format == MPV_FORMAT_NODE && property.data
+            && flagNode(mapValue(*static_cast<const mpv_node *>(property.data), "underrun"));
+        if (underrun == std::exchange(_underrun, underrun))
+            break;
+        if (!underrun)
+            setBuffering(_pausedForCache);
+        else if (_fileLoaded && !_pauseRequested && !_endOfFile)
+            setBuffering(true);
+        break;
+    }
     case ObservedSubText: {
         QString text;
         if (property.format == MPV_FORMAT_STRING && property.data)
@@ -382,9 +413,16 @@ void PlaybackEngine::setPropertyAsync(const char *name, const QByteArray &value)
         qCWarning(lcPlayer) << "libmpv property" << name << "refused:" << mpv()->error_string(status);
 }
 
-void PlaybackEngine::setProperty(const QByteArray &name, const QByteArray &value)
+bool PlaybackEngine::setProperty(const QByteArray &name, const QByteArray &value, QString *error)
 {
-    setPropertyAsync(name.constData(), value);
+    const int status = _handle ? mpv()->set_property_string(_handle, name.constData(), value.constData())
+                               : MPV_ERROR_UNINITIALIZED;
+    if (status >= 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("%1=%2: %3").arg(QString::fromUtf8(name), QString::fromUtf8(value),
+                                                QString::fromUtf8(_handle ? mpv()->error_string(status) : "no player"));
+    return false;
 }
 
 QString PlaybackEngine::readProperty(const QByteArray &name) const

@@ -56,9 +56,14 @@ public:
     void attachVideoOutput();
     [[nodiscard]] bool hasVideoOutput() const { return _videoOutputAttached; }
 
-    // Sets a libmpv property from its text form. (QObject's own setProperty stays reachable.)
+    // Options added to every engine made afterwards, before its own `extraOptions`: the test
+    // programs that run the whole application pass {"ao", "null"} here.
+    static void setProcessOptions(OptionList options);
+
+    // Sets a libmpv property from its text form and waits for libmpv to take it; false with
+    // `error` filled in when it refuses. (QObject's own setProperty stays reachable.)
     using QObject::setProperty;
-    void setProperty(const QByteArray &name, const QByteArray &value);
+    bool setProperty(const QByteArray &name, const QByteArray &value, QString *error = nullptr);
     // The current text form of a libmpv property, or a null string when it has none. Blocks
     // briefly on libmpv; meant for diagnostics and tests, not for polling state.
     [[nodiscard]] QString readProperty(const QByteArray &name) const;
@@ -137,6 +142,7 @@ private:
     bool _coreIdle = true;
     bool _pausedForCache = false;
     bool _endOfFile = false;
+    bool _underrun = false;
     // A file is loaded (between the start and the end of a file).
     bool _fileLoaded = false;
     // The application asked for the current pause: libmpv going idle then is not buffering.

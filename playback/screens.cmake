@@ -3,6 +3,8 @@ set(playback_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(app PRIVATE
   ${playback_dir}/playback_video_output.cpp ${playback_dir}/playback_video_output.h
   ${playback_dir}/video_slot.cpp ${playback_dir}/video_slot.h
+  ${playback_dir}/velmo_mova_player_screen.cpp ${playback_dir}/velmo_mova_player_screen.h
+  ${playback_dir}/velmo_mini_player.cpp ${playback_dir}/velmo_mini_player.h
 )
 # The generated QML type registrations include the headers by bare name.
 target_include_directories(app PRIVATE ${playback_dir})

@@ -1,0 +1,277 @@
+// The player screen's logic over real libmpv and the demo portal (no window: no picture, the rest
+// is the same): start-up with its buffer profile and audio choice, resume, progress saving,
+// errors, leaving, the hand-over to the mini player, and a stalled live channel coming back.
+
+#include "playback/velmo_mini_player.h"
+#include "playback/velmo_mova_player_screen.h"
+#include "playback/velmo_watch_history_service.h"
+#include "shell/timed_notice.h"
+#include "tests/support/demo_portal_process.h"
+#include "tests/support/fake_player_clock.h"
+#include "tools/demo_portal/demo_catalog.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int startTimeoutMs = 20000;
+
+} // namespace
+
+class TestPlayerScreen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dataDir;
+    DemoPortalProcess _portal;
+    QNetworkAccessManager _network;
+
+    QString media(const QString &path) const { return _portal.httpBase() + u"/media/"_s + path; }
+    QString liveChannel() const { return _portal.httpBase() + u"/live/"_s + DemoCatalog::liveChannelIds().first() + u".m3u8"_s; }
+
+    void portalGet(const QString &path)
+    {
+        std::unique_ptr<QNetworkReply> reply(_network.get(QNetworkRequest(QUrl(_portal.httpBase() + path))));
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+    }
+
+    // A started screen whose start-up has ended.
+    std::unique_ptr<VelmoMovaPlayerScreen> startScreen(const QString &url, PlayerClock *clock = nullptr,
+                                                       qint64 startPositionMs = -1)
+    {
+        auto screen = std::make_unique<VelmoMovaPlayerScreen>();
+        if (clock)
+            screen->setClock(*clock);
+        screen->setTitle(u"Demo Film"_s);
+        screen->setUrl(url);
+        screen->setLogoUrl(u"http://127.0.0.1:1/poster.png"_s);
+        screen->setStartPositionMs(startPositionMs);
+        QSignalSpy initialized(screen.get(), &VelmoMovaPlayerScreen::initialized);
+        screen->start(nullptr);
+        if (!initialized.wait(startTimeoutMs))
+            return nullptr;
+        return screen;
+    }
+
+    static bool waitPlayingAt(VelmoMovaPlayerScreen &screen, double seconds)
+    {
+        return QTest::qWaitFor(
+            [&] { return screen.engine() && screen.engine()->isPlaying() && screen.engine()->position() >= seconds; },
+            startTimeoutMs);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+        std::setlocale(LC_NUMERIC, "C");
+        PlaybackEngine::setProcessOptions({{"ao", "null"}, {"ytdl", "no"}});
+        QString error;
+        QVERIFY2(_portal.start(u"velmo-tst-playback-engine-portal"_s, &error), qPrintable(error));
+    }
+
+    void init() { WatchHistoryService::instance().clearAll(); }
+
+    void detectsLiveStreams_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("live");
+        QTest::newRow("m3u8 with a query") << u"http://h/chan.m3u8?token=1"_s << true;
+        QTest::newRow("mkv path") << u"http://h/films/a.mkv"_s << false;
+        QTest::newRow("ts channel") << u"http://h/12345.ts"_s << true;
+        QTest::newRow("local mp4") << u"/home/u/Videos/a.mp4"_s << false;
+        QTest::newRow("live path wins over mp4") << u"http://h/live/a.mp4"_s << true;
+        QTest::newRow("type=live in query") << u"http://h/get.php?type=LIVE&f.mp4"_s << true;
+        QTest::newRow("upper-case AVI") << u"http://h/A.AVI"_s << false;
+    }
+    void detectsLiveStreams()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, live);
+        QCOMPARE(VelmoMovaPlayerScreen::_detectLiveStream(url), live);
+    }
+
+    void classifiesRecoverableErrors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("recoverable");
+        QTest::newRow("tcp") << u"tcp: connection refused"_s << true;
+        QTest::newRow("Network any case") << u"Network unreachable"_s << true;
+        QTest::newRow("timed out") << u"Read timed out"_s << true;
+        QTest::newRow("ffurl_read") << u"ffurl_read returned error"_s << true;
+        QTest::newRow("broken pipe") << u"Broken pipe"_s << true;
+        QTest::newRow("decoder") << u"Failed to initialize a decoder"_s << false;
+    }
+    void classifiesRecoverableErrors()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, recoverable);
+        QCOMPARE(VelmoMovaPlayerScreen::_isRecoverableError(text), recoverable);
+    }
+
+    void startsAnOnDemandFilmWithItsProfileAndFirstAudioTrack()
+    {
+        const auto screen = startScreen(media(DemoCatalog::filmWithTracksMkv()));
+        QVERIFY(screen);
+        QVERIFY(!screen->isLiveStream());
+        QVERIFY(!screen->isLoading());
+        QVERIFY(screen->showControls());
+        QVERIFY(waitPlayingAt(*screen, 0.5));
+        PlaybackEngine &engine = *screen->engine();
+        QCOMPARE(engine.readProperty("cache-secs"), u"20.000000"_s);
+        QCOMPARE(engine.readProperty("demuxer-max-back-bytes"), u"83886080"_s);
+        QCOMPARE(engine.readProperty("network-timeout"), u"30.000000"_s);
+        QCOMPARE(engine.readProperty("demuxer-lavf-o"), u"reconnect=1,reconnect_streamed=1,reconnect_delay_max=5"_s);
+        // The first real audio track is chosen over "auto" and "no".
+        QCOMPARE(screen->currentAudioTrackId(), u"1"_s);
+        QCOMPARE(engine.readProperty("aid"), u"1"_s);
+        const QVariantList subtitles = screen->subtitleTracks();
+        QVERIFY(subtitles.size() >= 4);
+        QCOMPARE(subtitles.at(0).toMap().value(u"label"_s), u"Off"_s);
+        QCOMPARE(subtitles.at(1).toMap().value(u"label"_s), u"Track auto"_s);
+        QCOMPARE(subtitles.at(2).toMap().value(u"label"_s), u"Track no"_s);
+    }
+
+    void liveChannelGetsTheLiveProfile()
+    {
+        const auto screen = startScreen(liveChannel());
+        QVERIFY(screen);
+        QVERIFY(screen->isLiveStream());
+        QCOMPARE(screen->engine()->readProperty("cache-secs"), u"30.000000"_s);
+        QCOMPARE(screen->engine()->readProperty("cache-pause"), u"no"_s);
+        QCOMPARE(screen->engine()->readProperty("demuxer-max-back-bytes"), u"52428800"_s);
+    }
+
+    void resumesWhereTheHistoryLeftOff_data()
+    {
+        QTest::addColumn<qint64>("storedMs");
+        QTest::addColumn<qint64>("startPositionMs");
+        QTest::addColumn<double>("expectedFrom");
+        QTest::addColumn<double>("expectedBelow");
+        QTest::newRow("history at 8 s") << qint64(8000) << qint64(-1) << 7.9 << 12.0;
+        QTest::newRow("under a second: from the start") << qint64(400) << qint64(-1) << 0.0 << 4.0;
+        QTest::newRow("95 % watched: from the start") << qint64(15200) << qint64(-1) << 0.0 << 4.0;
+        QTest::newRow("the caller's position wins") << qint64(8000) << qint64(3000) << 2.9 << 6.0;
+    }
+    void resumesWhereTheHistoryLeftOff()
+    {
+        QFETCH(qint64, storedMs);
+        QFETCH(qint64, startPositionMs);
+        QFETCH(double, expectedFrom);
+        QFETCH(double, expectedBelow);
+        const QString url = media(DemoCatalog::filmPlainMp4());
+        WatchHistoryService::instance().updateProgress(u"Demo Film"_s, url, std::nullopt,
+                                                       std::chrono::milliseconds(storedMs), 16s);
+        const auto screen = startScreen(url, nullptr, startPositionMs);
+        QVERIFY(screen);
+        // Resuming seeks 500 ms after playback began; wait until it has had its chance.
+        QTest::qWait(800);
+        QVERIFY(waitPlayingAt(*screen, expectedFrom));
+        QVERIFY2(screen->engine()->position() < expectedBelow, qPrintable(QString::number(screen->engine()->position())));
+    }
+
+    void savesProgressEveryTenSecondsAndOnLeaving()
+    {
+        FakePlayerClock clock;
+        const QString url = media(DemoCatalog::filmPlainMp4());
+        const auto screen = startScreen(url, &clock);
+        QVERIFY(screen);
+        QVERIFY(waitPlayingAt(*screen, 1.0));
+        QVERIFY(!WatchHistoryService::instance().getPosition(url));
+        clock.advance(10s);
+        const auto saved = WatchHistoryService::instance().getPosition(url);
+        QVERIFY(saved);
+        QVERIFY(*saved >= 1s);
+        QCOMPARE(WatchHistoryService::instance().items().first().title, u"Demo Film"_s);
+        QCOMPARE(WatchHistoryService::instance().items().first().logoUrl, u"http://127.0.0.1:1/poster.png"_s);
+
+        // Back: progress is saved and the sound stops at once.
+        QVERIFY(waitPlayingAt(*screen, saved->count() / 1000.0 + 1.0));
+        screen->leave();
+        QVERIFY(!screen->engine()->isPlaying());
+        QVERIFY(*WatchHistoryService::instance().getPosition(url) > *saved);
+    }
+
+    void controlsHideAfterThreeSecondsAndStayWhilePaused()
+    {
+        FakePlayerClock clock;
+        const auto screen = startScreen(media(DemoCatalog::filmPlainMp4()), &clock);
+        QVERIFY(screen);
+        QVERIFY(screen->showControls());
+        clock.advance(3s);
+        QVERIFY(!screen->showControls());
+        screen->videoTapped();
+        QVERIFY(screen->showControls());
+        QVERIFY(waitPlayingAt(*screen, 0.2));
+        screen->togglePlay(); // pause: controls stay
+        QVERIFY(QTest::qWaitFor([&] { return !screen->isPlaying(); }, startTimeoutMs));
+        clock.advance(10s);
+        QVERIFY(screen->showControls());
+        screen->togglePlay(); // resume: hidden 3 s later
+        clock.advance(3s);
+        QVERIFY(!screen->showControls());
+    }
+
+    void unclassifiedErrorsReachTheUser()
+    {
+        const auto screen = startScreen(_portal.httpBase() + u"/test/status/404"_s);
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitFor([&] { return !screen->errorNotice()->text().isEmpty(); }, startTimeoutMs));
+        QVERIFY2(screen->errorNotice()->text().startsWith(u"Playback error: "_s), qPrintable(screen->errorNotice()->text()));
+    }
+
+    void minimisingHandsTheRunningEngineToTheMiniPlayer()
+    {
+        MiniPlayerController &mini = MiniPlayerController::instance();
+        const QString url = media(DemoCatalog::filmPlainMp4());
+        auto screen = startScreen(url);
+        QVERIFY(screen);
+        QVERIFY(waitPlayingAt(*screen, 0.5));
+        QPointer<PlaybackEngine> engine = screen->engine();
+        QSignalSpy closing(screen.get(), &VelmoMovaPlayerScreen::closeRequested);
+        screen->minimizeToMiniPlayer();
+        QCOMPARE(closing.size(), 1);
+        screen.reset();
+        QVERIFY(engine);
+        QCOMPARE(mini.engine(), engine.data());
+        QVERIFY(mini.isVisible());
+        QCOMPARE(mini.title(), u"Demo Film"_s);
+        const double before = engine->position();
+        QVERIFY(QTest::qWaitFor([&] { return engine->position() > before + 0.5; }, startTimeoutMs));
+
+        mini.hide();
+        QVERIFY(!engine);
+        QVERIFY(!mini.isVisible());
+        QVERIFY(WatchHistoryService::instance().getPosition(url));
+    }
+
+    // The portal's live channel stalls; 15 s into the stall the player re-opens it, and once the
+    // portal serves again the channel plays on.
+    void stalledLiveChannelIsReopenedAndComesBack()
+    {
+        const auto screen = startScreen(liveChannel());
+        QVERIFY(screen);
+        QVERIFY(waitPlayingAt(*screen, 0.5));
+        portalGet(u"/test/live/stall"_s);
+        QVERIFY(QTest::qWaitFor([&] { return screen->isBuffering(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->recoveryAttempts() == 1; }, 30000));
+        portalGet(u"/test/live/resume"_s);
+        QVERIFY(QTest::qWaitFor([&] { return !screen->isBuffering() && screen->isPlaying(); }, 30000));
+        const double resumedAt = screen->engine()->position();
+        QVERIFY(QTest::qWaitFor([&] { return screen->engine()->position() > resumedAt + 1.0; }, 30000));
+    }
+};
+
+QTEST_MAIN(TestPlayerScreen)
+#include "tst_player_screen.moc"
