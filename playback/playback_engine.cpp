@@ -483,6 +483,10 @@ void PlaybackEngine::stop()
     setPropertyAsync("sid", "auto");
     setPlaying(false);
     setBuffering(false);
+    // Nothing is loaded any more: a progress save after this must not see the old length with a
+    // position of zero.
+    setDuration(0.0);
+    setPosition(0.0);
     setTrackLists({PlaybackTrack::automatic(), PlaybackTrack::none()},
                   {PlaybackTrack::automatic(), PlaybackTrack::none()});
     setSelection(PlaybackTrack::automatic(), PlaybackTrack::automatic());

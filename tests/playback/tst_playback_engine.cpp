@@ -316,11 +316,13 @@ private Q_SLOTS:
         QCOMPARE(ids(engine->audioTracks()), (QStringList{u"auto"_s, u"no"_s}));
         QCOMPARE(ids(engine->subtitleTracks()), (QStringList{u"auto"_s, u"no"_s}));
         QCOMPARE(engine->currentAudioTrack(), PlaybackTrack::automatic());
+        QCOMPARE(engine->duration(), 0.0);
+        QCOMPARE(engine->position(), 0.0);
         QTRY_COMPARE_WITH_TIMEOUT(engine->readProperty("idle-active"), u"yes"_s, startTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->duration(), 0.0, startTimeoutMs);
         QTest::qWait(300); // late reports of the stopped file must not bring anything back
         QVERIFY(!engine->isPlaying());
         QVERIFY(!engine->isBuffering());
+        QCOMPARE(engine->duration(), 0.0);
         QCOMPARE(engine->audioTracks().size(), 2);
 
         // The engine plays again after a stop.

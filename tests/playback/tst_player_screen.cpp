@@ -2,6 +2,8 @@
 // is the same): start-up with its buffer profile and audio choice, resume, progress saving,
 // errors, leaving, the hand-over to the mini player, and a stalled live channel coming back.
 
+#include "platform/mpris_service.h"
+#include "platform/wake_lock.h"
 #include "playback/velmo_mini_player.h"
 #include "playback/velmo_mova_player_screen.h"
 #include "playback/velmo_watch_history_service.h"
@@ -185,7 +187,7 @@ private Q_SLOTS:
     {
         FakePlayerClock clock;
         const QString url = media(DemoCatalog::filmPlainMp4());
-        const auto screen = startScreen(url, &clock);
+        auto screen = startScreen(url, &clock);
         QVERIFY(screen);
         QVERIFY(waitPlayingAt(*screen, 1.0));
         QVERIFY(!WatchHistoryService::instance().getPosition(url));
@@ -200,7 +202,11 @@ private Q_SLOTS:
         QVERIFY(waitPlayingAt(*screen, saved->count() / 1000.0 + 1.0));
         screen->leave();
         QVERIFY(!screen->engine()->isPlaying());
-        QVERIFY(*WatchHistoryService::instance().getPosition(url) > *saved);
+        const auto atLeaving = WatchHistoryService::instance().getPosition(url);
+        QVERIFY(*atLeaving > *saved);
+        // Closing the page afterwards does not overwrite it with the stopped player's position.
+        screen.reset();
+        QCOMPARE(WatchHistoryService::instance().getPosition(url), atLeaving);
     }
 
     void controlsHideAfterThreeSecondsAndStayWhilePaused()
@@ -221,6 +227,29 @@ private Q_SLOTS:
         screen->togglePlay(); // resume: hidden 3 s later
         clock.advance(3s);
         QVERIFY(!screen->showControls());
+    }
+
+    // The desktop's media controls and the screen saver follow the player.
+    void desktopFollowsThePlayer()
+    {
+        auto screen = startScreen(media(DemoCatalog::filmPlainMp4()));
+        QVERIFY(screen);
+        QVERIFY(waitPlayingAt(*screen, 0.2));
+        QVERIFY(WakeLock::instance().isEnabled());
+        const MprisService::State &published = MprisService::instance().state();
+        QVERIFY(published.attached);
+        QCOMPARE(published.title, u"Demo Film"_s);
+        QVERIFY(published.playing);
+        Q_EMIT MprisService::instance().playPauseRequested();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->isPlaying(); }, startTimeoutMs));
+        QVERIFY(!published.playing);
+        Q_EMIT MprisService::instance().playRequested();
+        QVERIFY(QTest::qWaitFor([&] { return screen->isPlaying(); }, startTimeoutMs));
+
+        screen->leave();
+        screen.reset();
+        QVERIFY(!WakeLock::instance().isEnabled());
+        QVERIFY(!MprisService::instance().state().attached);
     }
 
     void unclassifiedErrorsReachTheUser()
