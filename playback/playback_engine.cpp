@@ -7,7 +7,10 @@
 
 #include "libmpv.h"
 
+#include <algorithm>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -278,6 +281,7 @@ void PlaybackEngine::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_START_FILE:
         _fileLoaded = true;
+        _hardwareDecoderFailed = false;
         setBuffering(true);
         break;
     case MPV_EVENT_END_FILE:
@@ -363,6 +367,21 @@ void PlaybackEngine::handleLogMessage(const mpv_event_log_message &message)
         return;
     const QByteArray prefix(message.prefix);
     const QString text = QString::fromUtf8(message.text).trimmed();
+    // With `hwdec` "auto" libmpv tries the machine's hardware decoders first; one that is not
+    // there fails loudly ("h264_v4l2m2m: can't configure decoder", then "Could not open codec.")
+    // and libmpv goes on with software decoding. That is not an error of the stream.
+    static const QStringList hardwareDecoders{u"v4l2m2m"_s, u"vaapi"_s, u"vdpau"_s, u"cuda"_s, u"cuvid"_s,
+                                              u"nvdec"_s, u"hwaccel"_s, u"AVHWDeviceContext"_s};
+    const auto namesHardwareDecoder = [&] {
+        return std::any_of(hardwareDecoders.cbegin(), hardwareDecoders.cend(),
+                           [&](const QString &name) { return text.contains(name, Qt::CaseInsensitive); });
+    };
+    if (prefix == "vaapi" || (prefix.startsWith("ffmpeg") && namesHardwareDecoder())) {
+        _hardwareDecoderFailed = true;
+    } else if (prefix == "vd" && _hardwareDecoderFailed && text == u"Could not open codec.") {
+        qCDebug(lcPlayer) << "hardware decoder unavailable; libmpv decodes in software";
+        return;
+    }
     static const QByteArrayList reportedModules{"file", "vd", "ad", "cplayer", "stream"};
     const bool reported =
         reportedModules.contains(prefix) || (prefix == "ffmpeg" && text.startsWith(QLatin1String("tcp:")));

@@ -143,6 +143,8 @@ private:
     bool _pausedForCache = false;
     bool _endOfFile = false;
     bool _underrun = false;
+    // A hardware decoder failed to open for the current file (libmpv then decodes in software).
+    bool _hardwareDecoderFailed = false;
     // A file is loaded (between the start and the end of a file).
     bool _fileLoaded = false;
     // The application asked for the current pause: libmpv going idle then is not buffering.

@@ -8,5 +8,9 @@ target_sources(app PRIVATE
 )
 # The generated QML type registrations include the headers by bare name.
 target_include_directories(app PRIVATE ${playback_dir})
+velmo_add_qml_files(${playback_dir}/qml/VelmoMovaPlayerScreenView.qml ${playback_dir}/qml/PlayerControlPanel.qml
+  ${playback_dir}/qml/PlayerSlider.qml ${playback_dir}/qml/RoundIconButton.qml ${playback_dir}/qml/TrackDialog.qml
+  ${playback_dir}/qml/SubtitleText.qml ${playback_dir}/qml/MiniPlayerOverlay.qml ${playback_dir}/qml/MiniPlayerBar.qml
+  ${playback_dir}/qml/ExpandedMiniPlayer.qml ${playback_dir}/qml/CornerMask.qml)
 # libmpv is loaded at run time (see libmpv.h): only its headers are needed here.
 target_include_directories(app PRIVATE $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -21,8 +21,8 @@ Rectangle {
         onOpenPlaylistRequested: (url, name) => view.Window.window.pushPage(
             "qrc:/qt/qml/Velmo/VelmoPlaylistScreenView.qml", { playlistInput: url })
         onPlayRequested: (title, logoUrl, url, startPositionMs) => view.Window.window.pushPage(
-            "qrc:/qt/qml/Velmo/PendingFeaturePage.qml",
-            { title: title, message: "Playback arrives in a coming version." })
+            "qrc:/qt/qml/Velmo/VelmoMovaPlayerScreenView.qml",
+            { title: title, url: url, logoUrl: logoUrl, startPositionMs: startPositionMs })
     }
 
     Component.onCompleted: home.open()

@@ -22,9 +22,8 @@ Page {
     VelmoPlaylistScreen {
         id: screen
         objectName: "playlistScreenController"
-        onPlayRequested: (title, logoUrl, url) => page.StackView.view.push(
-            "qrc:/qt/qml/Velmo/PendingFeaturePage.qml",
-            { title: title, message: "Playback arrives in a coming version." })
+        onPlayRequested: (title, logoUrl, url) => page.Window.window.pushPage(
+            "qrc:/qt/qml/Velmo/VelmoMovaPlayerScreenView.qml", { title: title, url: url, logoUrl: logoUrl })
         onVersionPickerRequested: versionPicker.get().open()
     }
     Component.onCompleted: screen.open(playlistInput)

@@ -51,11 +51,21 @@ ApplicationWindow {
         }
     }
 
+    // Over every screen and page: the mini player's bar or its expanded player.
+    MiniPlayerOverlay {
+        id: miniPlayer
+        objectName: "miniPlayerOverlay"
+        anchors.fill: parent
+        darkMode: root.darkMode
+    }
+
+    // Above the mini player's bar, so that both can be read.
     NoticeBar {
         objectName: "noticeBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: miniPlayer.barHeight
         text: root.notice
         onDismissed: root.dismissNotice()
     }

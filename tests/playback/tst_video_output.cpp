@@ -70,11 +70,14 @@ private Q_SLOTS:
                  "the render context was never made");
         QCOMPARE(engine.readProperty("vo"), u"libmpv"_s);
 
+        // Hardware decoders the machine lacks are tried and given up quietly.
+        QSignalSpy errors(&engine, &PlaybackEngine::error);
         engine.open(_portal.httpBase() + u"/media/"_s + DemoCatalog::filmWithTracksMp4());
         QVERIFY(QTest::qWaitFor([&] { return engine.isPlaying() && engine.position() > 0.5; }, startTimeoutMs));
         engine.pause();
         QVERIFY(QTest::qWaitFor([&] { return !engine.isPlaying(); }, startTimeoutMs));
         QTest::qWait(300); // the last frame reaches the window
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
 
         const auto expectBars = [](const QImage &image) {
             const Rgb yellow = colourAt(image, 3.5 / 14, 0.3);

@@ -1,0 +1,235 @@
+// The player page and the mini player in the whole application, under Xvfb against the demo
+// portal: the controls of a film and of a live channel, the audio track dialog, the hand-over to
+// the mini player and back, closing the mini player, and leaving the player by the keyboard.
+
+#include "main.h"
+#include "playback/playback_engine.h"
+#include "playback/velmo_mini_player.h"
+#include "playback/velmo_mova_player_screen.h"
+#include "tests/support/demo_portal_process.h"
+#include "tests/support/quick_items.h"
+#include "tools/demo_portal/demo_catalog.h"
+#include "watchlist/legal_agreement_store.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <clocale>
+
+using namespace Qt::StringLiterals;
+using QuickItems::click;
+using QuickItems::find;
+
+namespace {
+
+constexpr int startTimeoutMs = 30000;
+
+void findAll(QQuickItem *parent, const QString &name, QList<QQuickItem *> &out)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (child->objectName() == name)
+            out.append(child);
+        findAll(child, name, out);
+    }
+}
+
+} // namespace
+
+class TestPlayerView : public QObject
+{
+    Q_OBJECT
+
+    DemoPortalProcess _portal;
+    QTemporaryDir _dataDir;
+    QQmlApplicationEngine *_engine = nullptr;
+    QQuickWindow *_window = nullptr;
+
+    QQuickItem *stack() const { return find(_window, u"rootStack"_s); }
+    bool stackIdle() const { return !stack()->property("busy").toBool(); }
+    int depth() const { return stack()->property("depth").toInt(); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *item = find(_window, name);
+        return item && item->isVisible();
+    }
+
+    // Pushes the player page as the browse screens do and waits until its stream plays.
+    VelmoMovaPlayerScreen *openPlayer(const QString &title, const QString &path)
+    {
+        QVariant page;
+        const QVariantMap properties{{u"title"_s, title}, {u"url"_s, _portal.httpBase() + path}};
+        if (!QMetaObject::invokeMethod(_window, "pushPage", Q_RETURN_ARG(QVariant, page),
+                                       Q_ARG(QVariant, u"qrc:/qt/qml/Velmo/VelmoMovaPlayerScreenView.qml"_s),
+                                       Q_ARG(QVariant, properties)))
+            return nullptr;
+        auto *player = page.value<QQuickItem *>()->findChild<VelmoMovaPlayerScreen *>();
+        if (!player || !QTest::qWaitFor([&] { return !player->isLoading() && player->isPlaying() && stackIdle(); },
+                                        startTimeoutMs))
+            return nullptr;
+        return player;
+    }
+
+    // Pausing keeps the controls up (a playing stream hides them after 3 s).
+    void pauseWithSpace(VelmoMovaPlayerScreen *player)
+    {
+        QTest::keyClick(_window, Qt::Key_Space);
+        QTRY_VERIFY(!player->isPlaying());
+        QVERIFY(player->showControls());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        std::setlocale(LC_NUMERIC, "C");
+        PlaybackEngine::setProcessOptions({{"ao", "null"}, {"ytdl", "no"}});
+        QString error;
+        QVERIFY2(_portal.start(u"velmo-tst-player-view-portal"_s, &error), qPrintable(error));
+        for (auto it = _portal.environment().cbegin(); it != _portal.environment().cend(); ++it)
+            qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
+        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+        LegalAgreementStore::acceptWatchlistAgreement();
+
+        _engine = new QQmlApplicationEngine(this);
+        QVERIFY(VelmoApp::main(*_engine));
+        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().value(0));
+        QVERIFY(_window);
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QTRY_VERIFY(stackIdle());
+    }
+
+    // A failed case leaves no player page and no mini player behind for the next one.
+    void cleanup()
+    {
+        MiniPlayerController::instance().hide();
+        if (depth() > 1)
+            QQmlExpression(qmlContext(stack()), stack(), u"pop(null)"_s).evaluate();
+        QTRY_VERIFY_WITH_TIMEOUT(stackIdle() && !_window->findChild<VelmoMovaPlayerScreen *>(), startTimeoutMs);
+    }
+
+    void filmShowsItsPositionRowAndAudioTracks()
+    {
+        VelmoMovaPlayerScreen *player = openPlayer(u"Demo Film"_s, u"/media/"_s + DemoCatalog::filmWithTracksMkv());
+        QVERIFY(player);
+        pauseWithSpace(player);
+        QVERIFY(shown(u"playerControls"_s));
+        QVERIFY(shown(u"onDemandRow"_s));
+        QVERIFY(shown(u"positionSlider"_s));
+        QVERIFY(shown(u"seekBackButton"_s));
+        QVERIFY(!shown(u"liveRow"_s));
+
+        const double before = player->engine()->position();
+        QTest::keyClick(_window, Qt::Key_Right, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(player->engine()->position() > before + 5, startTimeoutMs);
+
+        QTRY_VERIFY(!player->audioTracks().isEmpty());
+        click(_window, find(_window, u"audioButton"_s));
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = _window->findChild<QObject *>(u"audioTrackDialog"_s)) && dialog->property("opened").toBool());
+        QList<QQuickItem *> rows;
+        findAll(_window->contentItem(), u"trackRow"_s, rows);
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        QStringList labels;
+        for (QQuickItem *row : std::as_const(rows))
+            labels.append(row->property("text").toString());
+        QCOMPARE(labels, QStringList({u"Track auto"_s, u"Track no"_s, u"English"_s, u"Deutsch"_s}));
+        QCOMPARE(find(rows.at(2), u"trackDetail"_s)->property("text").toString(), u"Language: eng"_s);
+        // The player picks the first real track.
+        QVERIFY(find(rows.at(2), u"trackRadio"_s)->property("checked").toBool());
+        QVERIFY(!find(rows.at(3), u"trackRadio"_s)->property("checked").toBool());
+
+        // Choosing a row switches the track and closes the dialog.
+        const QString germanId = player->audioTracks().at(3).toMap().value(u"id"_s).toString();
+        click(_window, rows.at(3));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(player->currentAudioTrackId(), germanId, startTimeoutMs);
+
+        click(_window, find(_window, u"playerBack"_s));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(stackIdle());
+    }
+
+    void liveChannelShowsLiveAndNoSlider()
+    {
+        const QString channel = DemoCatalog::liveChannelIds().value(0);
+        VelmoMovaPlayerScreen *player = openPlayer(u"Demo Live"_s, u"/live/"_s + channel + u".m3u8"_s);
+        QVERIFY(player);
+        QVERIFY(player->isLiveStream());
+        pauseWithSpace(player);
+        QVERIFY(shown(u"liveRow"_s));
+        QCOMPARE(find(_window, u"liveLabel"_s)->property("text").toString(), u"LIVE"_s);
+        QVERIFY(!shown(u"positionSlider"_s));
+        QVERIFY(!shown(u"seekBackButton"_s));
+        QVERIFY(!shown(u"seekForwardButton"_s));
+        QVERIFY(shown(u"playPauseButton"_s));
+
+        // Escape leaves full screen first, then the page.
+        QVERIFY(player->isFullscreen());
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QVERIFY(!player->isFullscreen());
+        QCOMPARE(depth(), 2);
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(stackIdle());
+    }
+
+    void minimizeHandsTheStreamToTheMiniPlayer()
+    {
+        MiniPlayerController &mini = MiniPlayerController::instance();
+        QPointer<VelmoMovaPlayerScreen> player = openPlayer(u"Demo Minimized"_s,
+                                                            u"/media/"_s + DemoCatalog::filmWithTracksMkv());
+        QVERIFY(player);
+        const QPointer<PlaybackEngine> engine = player->engine();
+        const QPointer<QQuickItem> video = player->videoOutput();
+        QVERIFY(engine && video);
+        pauseWithSpace(player);
+        click(_window, find(_window, u"minimizeButton"_s));
+
+        QTRY_VERIFY(mini.isVisible());
+        QTRY_VERIFY(!player); // the page and its controller are gone
+        QCOMPARE(depth(), 1);
+        QCOMPARE(mini.engine(), engine.data());
+        QVERIFY(shown(u"miniPlayerBar"_s));
+        QCOMPARE(find(_window, u"miniPlayerTitle"_s)->property("text").toString(), u"Demo Minimized"_s);
+        QCOMPARE(video->parentItem(), find(_window, u"miniPlayerVideo"_s));
+
+        // Expanded and back to the bar, the one video item moves along.
+        click(_window, find(_window, u"miniPlayerExpand"_s));
+        QTRY_VERIFY(shown(u"expandedPlayer"_s));
+        QVERIFY(mini.isExpanded());
+        QVERIFY(!find(_window, u"miniPlayerBar"_s));
+        QCOMPARE(video->parentItem(), find(_window, u"expandedPlayerVideo"_s));
+        click(_window, find(_window, u"expandedMinimize"_s));
+        QTRY_VERIFY(shown(u"miniPlayerBar"_s));
+        QVERIFY(!mini.isExpanded());
+        QCOMPARE(video->parentItem(), find(_window, u"miniPlayerVideo"_s));
+
+        click(_window, find(_window, u"miniPlayerClose"_s));
+        QTRY_VERIFY(!mini.isVisible());
+        QTRY_VERIFY(!find(_window, u"miniPlayerBar"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!engine, startTimeoutMs);
+    }
+
+    void backKeyClosesThePlayerAndItsSound()
+    {
+        QPointer<VelmoMovaPlayerScreen> player = openPlayer(u"Demo Back"_s, u"/media/"_s + DemoCatalog::filmWithTracksMkv());
+        QVERIFY(player);
+        const QPointer<PlaybackEngine> engine = player->engine();
+        QVERIFY(engine && engine->isPlaying());
+        QTest::keyClick(_window, Qt::Key_Back);
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!player, startTimeoutMs);
+        QVERIFY(!engine);
+        QVERIFY(!MiniPlayerController::instance().isVisible());
+    }
+};
+
+QTEST_MAIN(TestPlayerView)
+#include "tst_player_view.moc"
