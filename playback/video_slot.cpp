@@ -1,5 +1,7 @@
 #include "video_slot.h"
 
+#include <QQuickWindow>
+
 VideoSlot::VideoSlot(QQuickItem *parent)
     : QQuickItem(parent)
 {
@@ -19,6 +21,7 @@ void VideoSlot::setVideo(QQuickItem *video)
     _video = video;
     if (_video) {
         _video->setParentItem(this);
+        _video->setVisible(true);
         fit();
     }
     Q_EMIT videoChanged();
@@ -33,8 +36,14 @@ void VideoSlot::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
 void VideoSlot::release()
 {
     // Another slot may already show the video: then it is not ours to let go.
-    if (_video && _video->parentItem() == this)
-        _video->setParentItem(nullptr);
+    if (!_video || _video->parentItem() != this)
+        return;
+    // Out of the window the scene graph would drop the item's renderer and with it libmpv's
+    // render context, which the video cannot get back while it plays: the item waits, hidden,
+    // at the window's root until the next slot takes it (or its player disposes of it).
+    QQuickWindow *ownWindow = window();
+    _video->setParentItem(ownWindow ? ownWindow->contentItem() : nullptr);
+    _video->setVisible(false);
 }
 
 void VideoSlot::fit()

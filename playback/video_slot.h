@@ -7,7 +7,7 @@
 // A place in a view where a player's video is shown. The video item itself belongs to its player
 // and moves between slots (full player, mini bar, expanded mini player): a slot takes the item
 // as its child and keeps it filling the slot; when the slot goes away first, it lets go of the
-// item only if no other slot has taken it meanwhile.
+// item only if no other slot has taken it meanwhile, and then keeps it hidden in the window.
 class VideoSlot : public QQuickItem
 {
     Q_OBJECT

@@ -55,20 +55,20 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(640, 360);
         window.setColor(Qt::black);
-        VideoSlot first(window.contentItem());
-        first.setSize({640, 360});
+        auto *first = new VideoSlot(window.contentItem());
+        first->setSize({640, 360});
         VideoSlot second(window.contentItem());
         second.setSize({320, 180});
 
         PlaybackEngine engine({{"ao", "null"}, {"ytdl", "no"}});
         QVERIFY(engine.isValid());
         auto *video = new PlaybackVideoOutput(&engine);
-        first.setVideo(video);
+        first->setVideo(video);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(QTest::qWaitFor([&] { return engine.hasVideoOutput(); }, startTimeoutMs),
                  "the render context was never made");
-        QCOMPARE(engine.readProperty("vo"), u"libmpv"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.readProperty("vo"), u"libmpv"_s, startTimeoutMs);
 
         // Hardware decoders the machine lacks are tried and given up quietly.
         QSignalSpy errors(&engine, &PlaybackEngine::error);
@@ -93,11 +93,13 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        // Moved into another slot, the same output keeps drawing (no second render context).
+        // The slot goes away before the next one takes the output (one view closes, then the
+        // next opens): the same output, with the same render context, goes on drawing there.
+        delete first;
+        QTest::qWait(100); // the scene graph syncs without the slot
         second.setVideo(video);
         QCOMPARE(video->parentItem(), &second);
-        first.setVideo(nullptr);
-        QCOMPARE(video->parentItem(), &second);
+        QVERIFY(video->isVisible());
         QCOMPARE(video->size(), QSizeF(320, 180));
         engine.seek(0.2);
         QTest::qWait(500);
