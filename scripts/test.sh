@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 scripts/build.sh build-test -DVELMO_WERROR=ON
-scripts/build.sh build-asan -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON -DVELMO_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+VELMO_BUILD_TARGET=velmo_unit_tests scripts/build.sh build-asan -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON -DVELMO_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 
 test_home=$(mktemp -d)
 trap 'rm -rf "$test_home"' EXIT
