@@ -145,6 +145,23 @@ private Q_SLOTS:
         QCOMPARE(subtitles.at(2).toMap().value(u"label"_s), u"Track no"_s);
     }
 
+    void subtitlesChosenInTheDialogAreShownAsText()
+    {
+        const auto screen = startScreen(media(DemoCatalog::filmWithTracksMkv()));
+        QVERIFY(screen);
+        const QVariantList rows = screen->subtitleTracks();
+        QCOMPARE(rows.size(), 4); // Off, Track auto, Track no, the film's own
+        QCOMPARE(rows.at(3).toMap().value(u"label"_s), u"English subtitles"_s);
+        screen->selectSubtitleTrack(rows.at(3).toMap().value(u"id"_s).toString());
+        QCOMPARE(screen->currentSubtitleTrackId(), rows.at(3).toMap().value(u"id"_s).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->subtitleText().isEmpty(), startTimeoutMs);
+        QVERIFY2(screen->subtitleText().contains(u"demo film"_s) || screen->subtitleText().contains(u"English"_s),
+                 qPrintable(screen->subtitleText()));
+        screen->selectSubtitleTrack(u"no"_s);
+        QCOMPARE(screen->currentSubtitleTrackId(), u"no"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->subtitleText().isEmpty(), startTimeoutMs);
+    }
+
     void liveChannelGetsTheLiveProfile()
     {
         const auto screen = startScreen(liveChannel());

@@ -229,6 +229,34 @@ private Q_SLOTS:
         QVERIFY(!engine);
         QVERIFY(!MiniPlayerController::instance().isVisible());
     }
+
+    // Leaving a film half-way puts it in "Continue Watching"; its card opens the player where the
+    // film was left.
+    void continueWatchingResumesTheFilm()
+    {
+        QPointer<VelmoMovaPlayerScreen> player = openPlayer(u"Demo Resume"_s, u"/media/"_s + DemoCatalog::filmPlainMp4());
+        QVERIFY(player);
+        pauseWithSpace(player);
+        player->seekToFraction(0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(player->engine()->position() > 7.5, startTimeoutMs);
+        click(_window, find(_window, u"playerBack"_s));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(stackIdle());
+        QTRY_VERIFY(!player);
+
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = find(_window, u"continueWatchingCard"_s)) && card->isVisible());
+        click(_window, card);
+        QTRY_COMPARE(depth(), 2);
+        auto *resumed = find(_window, u"playerPage"_s)->findChild<VelmoMovaPlayerScreen *>();
+        QVERIFY(resumed);
+        QCOMPARE(resumed->title(), u"Demo Resume"_s);
+        QVERIFY(resumed->startPositionMs() >= 7500);
+        QTRY_VERIFY_WITH_TIMEOUT(resumed->isPlaying() && resumed->engine()->position() >= 7.5, startTimeoutMs);
+        click(_window, find(_window, u"playerBack"_s));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(stackIdle());
+    }
 };
 
 QTEST_MAIN(TestPlayerView)
