@@ -8,6 +8,7 @@
 #include "shell/system_ui_mode.h"
 #include "shell/tv_platform_service.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 
 #include <chrono>
@@ -16,6 +17,14 @@ MiniPlayerController &MiniPlayerController::instance()
 {
     static MiniPlayerController *controller = new MiniPlayerController;
     return *controller;
+}
+
+MiniPlayerController::MiniPlayerController()
+{
+    // The controller lives as long as the process; what it plays must not: quitting saves the
+    // progress and ends libmpv before the program's own teardown.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &MiniPlayerController::hide);
 }
 
 MiniPlayerController *MiniPlayerController::create(QQmlEngine *, QJSEngine *)

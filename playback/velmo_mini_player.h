@@ -67,7 +67,7 @@ Q_SIGNALS:
     void playbackChanged();
 
 private:
-    MiniPlayerController() = default;
+    MiniPlayerController();
     void _saveProgress();
 
     QPointer<PlaybackEngine> _engine;

@@ -6,6 +6,7 @@
 #include "playback/playback_engine.h"
 #include "playback/velmo_mini_player.h"
 #include "playback/velmo_mova_player_screen.h"
+#include "playback/velmo_watch_history_service.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/quick_items.h"
 #include "tools/demo_portal/demo_catalog.h"
@@ -24,6 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using QuickItems::click;
+using namespace std::chrono_literals;
 using QuickItems::find;
 
 namespace {
@@ -109,6 +111,8 @@ private Q_SLOTS:
     void cleanup()
     {
         MiniPlayerController::instance().hide();
+        if (!_window) // the window was closed
+            return;
         if (depth() > 1)
             QQmlExpression(qmlContext(stack()), stack(), u"pop(null)"_s).evaluate();
         QTRY_VERIFY_WITH_TIMEOUT(stackIdle() && !_window->findChild<VelmoMovaPlayerScreen *>(), startTimeoutMs);
@@ -256,6 +260,39 @@ private Q_SLOTS:
         click(_window, find(_window, u"playerBack"_s));
         QTRY_COMPARE(depth(), 1);
         QTRY_VERIFY(stackIdle());
+    }
+
+    // Last: closes the window. Quitting with a film open and another one in the mini player
+    // saves both and ends both players.
+    void closingTheWindowEndsEveryPlayerAndSavesProgress()
+    {
+        QPointer<VelmoMovaPlayerScreen> minimized = openPlayer(u"Demo Quit Mini"_s, u"/media/"_s + DemoCatalog::filmWithTracksMkv());
+        QVERIFY(minimized);
+        const QString miniUrl = minimized->url();
+        minimized->seekToFraction(0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(minimized->engine()->position() > 7.5, startTimeoutMs);
+        click(_window, find(_window, u"minimizeButton"_s));
+        QTRY_VERIFY(!minimized);
+        const QPointer<PlaybackEngine> miniEngine = MiniPlayerController::instance().engine();
+        QVERIFY(miniEngine);
+
+        QPointer<VelmoMovaPlayerScreen> open = openPlayer(u"Demo Quit Page"_s, u"/media/"_s + DemoCatalog::filmPlainMp4());
+        QVERIFY(open);
+        const QString pageUrl = open->url();
+        open->seekToFraction(0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(open->engine()->position() > 7.5, startTimeoutMs);
+        const QPointer<PlaybackEngine> pageEngine = open->engine();
+
+        // What the application does when its window closes.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QCoreApplication::exec();
+        delete _engine;
+        _engine = nullptr;
+        _window = nullptr;
+        QVERIFY(!pageEngine);
+        QVERIFY(!miniEngine);
+        QVERIFY(WatchHistoryService::instance().getPosition(pageUrl).value_or(0ms) >= 7s);
+        QVERIFY(WatchHistoryService::instance().getPosition(miniUrl).value_or(0ms) >= 7s);
     }
 };
 
