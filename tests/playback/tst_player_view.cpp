@@ -256,7 +256,16 @@ private Q_SLOTS:
         QVERIFY(resumed);
         QCOMPARE(resumed->title(), u"Demo Resume"_s);
         QVERIFY(resumed->startPositionMs() >= 7500);
-        QTRY_VERIFY_WITH_TIMEOUT(resumed->isPlaying() && resumed->engine()->position() >= 7.5, startTimeoutMs);
+        QVERIFY(resumed->engine());
+        // Resumed, the film jumps from its first second to where it was left; played from the
+        // start it would pass through the seconds in between.
+        QList<double> positions;
+        const QObject listening; // goes before `positions`, and the connection with it
+        connect(resumed->engine(), &PlaybackEngine::positionChanged, &listening,
+                [&](double seconds) { positions.append(seconds); });
+        QTRY_VERIFY_WITH_TIMEOUT(resumed->isPlaying() && resumed->engine()->position() >= 8.5, startTimeoutMs);
+        QVERIFY2(std::none_of(positions.cbegin(), positions.cend(), [](double seconds) { return seconds > 2.5 && seconds < 7.0; }),
+                 "the film played from the start");
         click(_window, find(_window, u"playerBack"_s));
         QTRY_COMPARE(depth(), 1);
         QTRY_VERIFY(stackIdle());
