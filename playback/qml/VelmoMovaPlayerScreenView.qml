@@ -14,6 +14,8 @@ Page {
     // Where to start, in milliseconds; negative: where the watch history left off.
     property real startPositionMs: -1
     readonly property bool isLight: Material.theme !== Material.Dark
+    // The application's notices are shown above the controls, not over them.
+    readonly property real noticeClearance: controls.visible ? controls.height : 0
 
     // The sound ends at once, before the page slides away.
     function goBack() {

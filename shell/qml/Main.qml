@@ -59,13 +59,15 @@ ApplicationWindow {
         darkMode: root.darkMode
     }
 
-    // Above the mini player's bar, so that both can be read.
+    // Above the mini player's bar and above a page's own bottom controls (the player's), so that
+    // everything can be read and reached.
     NoticeBar {
         objectName: "noticeBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: miniPlayer.barHeight
+        anchors.bottomMargin: Math.max(miniPlayer.barHeight,
+                                       pages.currentItem ? pages.currentItem.noticeClearance || 0 : 0)
         text: root.notice
         onDismissed: root.dismissNotice()
     }
