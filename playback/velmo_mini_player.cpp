@@ -2,7 +2,7 @@
 
 #include "mpris_bridge.h"
 #include "player_positions.h"
-#include "velmo_watch_history_service.h"
+#include "player_progress.h"
 
 #include "platform/wake_lock.h"
 #include "shell/system_ui_mode.h"
@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
-#include <chrono>
 
 MiniPlayerController &MiniPlayerController::instance()
 {
@@ -152,11 +151,6 @@ QString MiniPlayerController::subtitleText() const
 
 void MiniPlayerController::_saveProgress()
 {
-    using namespace std::chrono;
-    if (!_engine || _url.isEmpty() || _title.isEmpty() || _engine->duration() <= 10.0)
-        return;
-    WatchHistoryService::instance().updateProgress(
-        _title, _url, _logoUrl.isEmpty() ? std::nullopt : std::optional<QString>(_logoUrl),
-        duration_cast<microseconds>(duration<double>(_engine->position())),
-        duration_cast<microseconds>(duration<double>(_engine->duration())));
+    if (_engine && !_url.isEmpty() && !_title.isEmpty())
+        PlayerProgress::save(*_engine, _title, _url, _logoUrl);
 }

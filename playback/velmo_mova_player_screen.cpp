@@ -4,6 +4,7 @@
 #include "mpris_bridge.h"
 #include "playback_video_output.h"
 #include "player_positions.h"
+#include "player_progress.h"
 #include "velmo_mini_player.h"
 #include "velmo_watch_history_service.h"
 
@@ -286,13 +287,8 @@ void VelmoMovaPlayerScreen::_handleError(const QString &text)
 
 void VelmoMovaPlayerScreen::_saveProgress()
 {
-    using namespace std::chrono;
-    if (!_engine || _engine->duration() <= 10.0)
-        return;
-    WatchHistoryService::instance().updateProgress(
-        _title, _url, _logoUrl.isEmpty() ? std::nullopt : std::optional<QString>(_logoUrl),
-        duration_cast<microseconds>(duration<double>(_engine->position())),
-        duration_cast<microseconds>(duration<double>(_engine->duration())));
+    if (_engine)
+        PlayerProgress::save(*_engine, _title, _url, _logoUrl);
 }
 
 void VelmoMovaPlayerScreen::_disposeEngine()
