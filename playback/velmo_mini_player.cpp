@@ -74,6 +74,12 @@ void MiniPlayerController::hide()
     Q_EMIT playbackChanged();
 }
 
+void MiniPlayerController::reclaimDesktopControls()
+{
+    if (_engine)
+        MprisBridge::instance().follow(_engine, _title, _logoUrl);
+}
+
 void MiniPlayerController::togglePlay()
 {
     if (!_engine)

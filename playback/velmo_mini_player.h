@@ -41,6 +41,9 @@ public:
               QQuickItem *videoOutput);
     // Saves progress, disposes of the engine and its output, and empties the controller.
     Q_INVOKABLE void hide();
+    // A player opened over the mini player has closed: the desktop's media controls (which follow
+    // the newest player) go back to what the mini player plays.
+    void reclaimDesktopControls();
     Q_INVOKABLE void togglePlay();
     Q_INVOKABLE void expand();
     Q_INVOKABLE void minimize();

@@ -62,6 +62,7 @@ VelmoMovaPlayerScreen::~VelmoMovaPlayerScreen()
     if (!_handedToMiniPlayer) {
         _saveProgress();
         _disposeEngine();
+        MiniPlayerController::instance().reclaimDesktopControls();
         WakeLock::instance().disable();
         SystemUiMode::setEdgeToEdge(_window);
         TVPlatformService::instance().setOrientationForScreen();

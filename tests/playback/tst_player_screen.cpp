@@ -296,6 +296,17 @@ private Q_SLOTS:
         const double before = engine->position();
         QVERIFY(QTest::qWaitFor([&] { return engine->position() > before + 0.5; }, startTimeoutMs));
 
+        // A second player opened over the mini player plays alongside it; the desktop's media
+        // controls follow it, and go back to the mini player when it closes.
+        auto second = startScreen(media(DemoCatalog::filmWithTracksMkv()));
+        QVERIFY(second);
+        QVERIFY(waitPlayingAt(*second, 0.5));
+        QVERIFY(engine && engine->isPlaying());
+        second.reset();
+        QVERIFY(engine && engine->isPlaying());
+        QVERIFY(MprisService::instance().state().attached);
+        QCOMPARE(MprisService::instance().state().title, u"Demo Film"_s);
+
         mini.hide();
         QVERIFY(!engine);
         QVERIFY(!mini.isVisible());
