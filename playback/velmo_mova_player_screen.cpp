@@ -142,6 +142,14 @@ QCoro::Task<void> VelmoMovaPlayerScreen::_initPlayer()
                          [this](const QString &line) { _log(line); });
 
     connect(engine, &PlaybackEngine::playingChanged, this, [this](bool playing) {
+        // The display stays awake whenever the video plays, however it was paused or resumed
+        // (the end of the film, the desktop's media keys).
+        if (!_isLoading) {
+            if (playing)
+                WakeLock::instance().enable();
+            else
+                WakeLock::instance().disable();
+        }
         Q_EMIT playbackChanged();
         _log(QStringLiteral("Playing state changed: %1").arg(playing ? u"true" : u"false"));
     });

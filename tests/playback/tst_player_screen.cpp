@@ -260,8 +260,10 @@ private Q_SLOTS:
         Q_EMIT MprisService::instance().playPauseRequested();
         QVERIFY(QTest::qWaitFor([&] { return !screen->isPlaying(); }, startTimeoutMs));
         QVERIFY(!published.playing);
+        QVERIFY(!WakeLock::instance().isEnabled());
         Q_EMIT MprisService::instance().playRequested();
         QVERIFY(QTest::qWaitFor([&] { return screen->isPlaying(); }, startTimeoutMs));
+        QVERIFY(WakeLock::instance().isEnabled());
 
         screen->leave();
         screen.reset();
