@@ -30,8 +30,9 @@ MprisBridge::MprisBridge()
     });
     connect(&service, &MprisService::seekRequested, this, [this](double offset) {
         if (_engine && _engine->duration() > 0) {
-            _engine->seek(std::max(0.0, _engine->position() + offset));
-            MprisService::instance().notifySeeked(std::max(0.0, _engine->position() + offset));
+            const double target = std::max(0.0, _engine->position() + offset);
+            _engine->seek(target);
+            MprisService::instance().notifySeeked(target);
         }
     });
     connect(&service, &MprisService::setPositionRequested, this, [this](double seconds) {
@@ -70,15 +71,6 @@ void MprisBridge::follow(PlaybackEngine *engine, const QString &title, const QSt
             MprisService::instance().detach();
         }),
     };
-}
-
-void MprisBridge::release(PlaybackEngine *engine)
-{
-    if (!engine || engine != _engine)
-        return;
-    disconnectEngine();
-    _engine = nullptr;
-    MprisService::instance().detach();
 }
 
 void MprisBridge::disconnectEngine()

@@ -17,8 +17,6 @@ public:
     static MprisBridge &instance();
 
     void follow(PlaybackEngine *engine, const QString &title, const QString &artUrl);
-    // Stops following `engine` (nothing when another engine is followed).
-    void release(PlaybackEngine *engine);
 
 private:
     MprisBridge();

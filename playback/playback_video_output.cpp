@@ -9,7 +9,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QQuickOpenGLUtils>
-#include <QQuickWindow>
 
 namespace {
 Q_LOGGING_CATEGORY(lcVideo, "velmo.player")
@@ -70,8 +69,6 @@ public:
         return new QOpenGLFramebufferObject(size);
     }
 
-    void synchronize(QQuickFramebufferObject *item) override { _window = item->window(); }
-
     void render() override
     {
         if (!_context)
@@ -81,8 +78,7 @@ public:
         mpv_render_param parameters[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_INVALID, nullptr}};
         mpv()->render_context_render(_context, parameters);
         // libmpv leaves its own GL state behind; the scene graph expects its defaults.
-        if (_window)
-            QQuickOpenGLUtils::resetOpenGLState();
+        QQuickOpenGLUtils::resetOpenGLState();
     }
 
 private:
@@ -110,7 +106,6 @@ private:
     std::shared_ptr<mpv_handle> _handle;
     std::shared_ptr<FrameRequests> _requests;
     mpv_render_context *_context = nullptr;
-    QQuickWindow *_window = nullptr;
 };
 
 } // namespace

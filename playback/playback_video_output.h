@@ -31,7 +31,6 @@ public:
     ~PlaybackVideoOutput() override;
 
     [[nodiscard]] Renderer *createRenderer() const override;
-    [[nodiscard]] PlaybackEngine *engine() const { return _engine; }
 
     // Called (queued, on the GUI thread) by the renderer once libmpv's render context exists.
     void renderContextReady();

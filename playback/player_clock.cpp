@@ -25,7 +25,6 @@ public:
         _timer.start(delay);
     }
     void cancel() override { _timer.stop(); }
-    [[nodiscard]] bool isActive() const override { return _timer.isActive(); }
 
 private:
     QTimer _timer;

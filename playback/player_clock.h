@@ -12,7 +12,6 @@ public:
     virtual ~PlayerTimer() = default;
     virtual void start(std::chrono::milliseconds delay, std::function<void()> onTimeout, bool repeating = false) = 0;
     virtual void cancel() = 0;
-    [[nodiscard]] virtual bool isActive() const = 0;
 };
 
 // Where the player's timers and its notion of "now" come from. The stall checks wait 15 to 45

@@ -13,7 +13,6 @@ public:
     explicit PlayerLog(QString instanceId);
 
     void write(const QString &message);
-    [[nodiscard]] const QString &instanceId() const { return _instanceId; }
 
     static constexpr int linesPerSecond = 30;
 

@@ -44,7 +44,7 @@ public:
         _active = true;
     }
     void cancel() override { _active = false; }
-    [[nodiscard]] bool isActive() const override { return _active; }
+    [[nodiscard]] bool isActive() const { return _active; }
 
     [[nodiscard]] TimePoint due() const { return _due; }
     void fire()
