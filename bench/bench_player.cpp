@@ -4,10 +4,10 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_player
 
-#include "playback/playback_engine.h"
-#include "playback/playback_video_output.h"
-#include "playback/velmo_mova_player_screen.h"
-#include "playback/video_slot.h"
+#include "playback_engine.h"
+#include "playback_video_output.h"
+#include "velmo_mova_player_screen.h"
+#include "video_slot.h"
 #include "tests/support/demo_portal_process.h"
 #include "tools/demo_portal/demo_catalog.h"
 

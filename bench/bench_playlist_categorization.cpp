@@ -2,8 +2,8 @@
 // and no search, a group change, and the per-load index.
 
 #include "bench_playlists.h"
-#include "browse/playlist_categorization.h"
-#include "playlist/velmo_service.h"
+#include "playlist_categorization.h"
+#include "velmo_service.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // after a download).
 
 #include "bench_playlists.h"
-#include "playlist/velmo_service.h"
+#include "velmo_service.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // as the screen handles it (filter, rows, view notifications).
 
 #include "bench_playlists.h"
-#include "browse/velmo_playlist_screen.h"
+#include "velmo_playlist_screen.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // categorising a 300,000-entry playlist, without the parse. One iteration is one full pass.
 
 #include "bench_playlists.h"
-#include "playlist/velmo_service.h"
-#include "playlist/velmo_title_analysis.h"
+#include "velmo_service.h"
+#include "velmo_title_analysis.h"
 
 #include <QList>
 #include <QString>

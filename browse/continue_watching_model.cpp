@@ -1,6 +1,6 @@
 #include "continue_watching_model.h"
 
-#include "playback/velmo_watch_history_service.h"
+#include "velmo_watch_history_service.h"
 
 using namespace Qt::StringLiterals;
 

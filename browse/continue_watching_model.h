@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/watch_history_item.h"
+#include "watch_history_item.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -8,7 +8,7 @@ target_sources(app PRIVATE
   ${browse_dir}/playlist_rows_model.cpp ${browse_dir}/playlist_rows_model.h
 )
 # The generated QML type registrations include the headers by bare name.
-target_include_directories(app PRIVATE ${browse_dir})
+target_include_directories(app PUBLIC ${browse_dir})
 velmo_add_qml_files(${browse_dir}/qml/VelmoHomeScreenView.qml ${browse_dir}/qml/HomeHeroHeader.qml
   ${browse_dir}/qml/HomeEmptyState.qml ${browse_dir}/qml/SavedPlaylistTile.qml ${browse_dir}/qml/AddPlaylistCard.qml
   ${browse_dir}/qml/LabeledField.qml ${browse_dir}/qml/ContinueWatchingRow.qml

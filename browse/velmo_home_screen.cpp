@@ -1,11 +1,11 @@
 #include "velmo_home_screen.h"
 
-#include "playback/velmo_watch_history_service.h"
-#include "platform/store_error.h"
-#include "playlist/app_preferences_store.h"
-#include "playlist/velmo_playlist_store.h"
+#include "velmo_watch_history_service.h"
+#include "store_error.h"
+#include "app_preferences_store.h"
+#include "velmo_playlist_store.h"
 #include "portal_user_address.h"
-#include "watchlist/legal_agreement_store.h"
+#include "legal_agreement_store.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "continue_watching_model.h"
 #include "saved_playlists_model.h"
-#include "shell/timed_notice.h"
+#include "timed_notice.h"
 
 #include <QCoroTask>
 #include <QObject>

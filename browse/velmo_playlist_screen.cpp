@@ -1,12 +1,12 @@
 #include "velmo_playlist_screen.h"
 
 #include "group_order.h"
-#include "platform/http_client.h"
-#include "platform/settings.h"
-#include "platform/store_error.h"
-#include "playlist/app_preferences_store.h"
-#include "playlist/velmo_service.h"
-#include "playlist/velmo_title_analysis.h"
+#include "http_client.h"
+#include "settings.h"
+#include "store_error.h"
+#include "app_preferences_store.h"
+#include "velmo_service.h"
+#include "velmo_title_analysis.h"
 
 #include <QCoroFuture>
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 
 #include "playlist_categorization.h"
 #include "playlist_rows_model.h"
-#include "shell/timed_notice.h"
+#include "timed_notice.h"
 
 #include <QCoroTask>
 #include <QObject>

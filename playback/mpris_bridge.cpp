@@ -1,6 +1,6 @@
 #include "mpris_bridge.h"
 
-#include "platform/mpris_service.h"
+#include "mpris_service.h"
 
 MprisBridge &MprisBridge::instance()
 {

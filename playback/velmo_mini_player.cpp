@@ -4,9 +4,9 @@
 #include "player_positions.h"
 #include "player_progress.h"
 
-#include "platform/wake_lock.h"
-#include "shell/system_ui_mode.h"
-#include "shell/tv_platform_service.h"
+#include "wake_lock.h"
+#include "system_ui_mode.h"
+#include "tv_platform_service.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -8,10 +8,10 @@
 #include "velmo_mini_player.h"
 #include "velmo_watch_history_service.h"
 
-#include "platform/wake_lock.h"
-#include "shell/system_ui_mode.h"
-#include "shell/timed_notice.h"
-#include "shell/tv_platform_service.h"
+#include "wake_lock.h"
+#include "system_ui_mode.h"
+#include "timed_notice.h"
+#include "tv_platform_service.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "app_preferences_store.h"
 
-#include "platform/credential_store.h"
-#include "platform/preference_store.h"
+#include "credential_store.h"
+#include "preference_store.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "stream_variant.h"
 
-#include "platform/json_text.h"
+#include "json_text.h"
 
 #include <QJsonValue>
 

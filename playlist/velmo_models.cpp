@@ -1,6 +1,6 @@
 #include "velmo_models.h"
 
-#include "platform/json_text.h"
+#include "json_text.h"
 
 #include <QStringDecoder>
 

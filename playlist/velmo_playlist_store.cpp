@@ -1,7 +1,7 @@
 #include "velmo_playlist_store.h"
 
 #include "text_whitespace.h"
-#include "platform/preference_store.h"
+#include "preference_store.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

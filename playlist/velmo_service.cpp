@@ -3,8 +3,8 @@
 #include "m3u_parser.h"
 #include "playlist_error.h"
 #include "text_whitespace.h"
-#include "platform/http_client.h"
-#include "platform/settings.h"
+#include "http_client.h"
+#include "settings.h"
 
 #include <QCoroFuture>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "app_fonts.h"
 #include "tv_platform_service.h"
-#include "playback/velmo_watch_history_service.h"
+#include "velmo_watch_history_service.h"
 
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>

@@ -1,7 +1,7 @@
 #include "home_drawer.h"
 
-#include "platform/store_error.h"
-#include "playlist/app_preferences_store.h"
+#include "store_error.h"
+#include "app_preferences_store.h"
 #include "velmo_build_config.h"
 
 #include <QLoggingCategory>

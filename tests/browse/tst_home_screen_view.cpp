@@ -4,11 +4,11 @@
 // dialogs, and "Continue Watching" following the watch history.
 
 #include "main.h"
-#include "platform/preference_store.h"
-#include "playback/velmo_watch_history_service.h"
-#include "playlist/velmo_playlist_store.h"
+#include "preference_store.h"
+#include "velmo_watch_history_service.h"
+#include "velmo_playlist_store.h"
 #include "tests/support/quick_items.h"
-#include "watchlist/legal_agreement_store.h"
+#include "legal_agreement_store.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -1,9 +1,9 @@
 // How a loaded playlist becomes groups and a display list: filters, special events, catch-up
 // grouping, titles with versions and seasons, and the guide-channel grouping of live lists.
 
-#include "browse/group_order.h"
-#include "browse/playlist_categorization.h"
-#include "playlist/velmo_service.h"
+#include "group_order.h"
+#include "playlist_categorization.h"
+#include "velmo_service.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // texts the rows show, the entry and key behind each row, and how opening and closing a card
 // changes the list without disturbing the rows around it.
 
-#include "browse/playlist_categorization.h"
-#include "browse/playlist_rows.h"
-#include "browse/playlist_rows_model.h"
-#include "playlist/velmo_service.h"
+#include "playlist_categorization.h"
+#include "playlist_rows.h"
+#include "playlist_rows_model.h"
+#include "velmo_service.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,11 +2,11 @@
 // catch-up cards, a pill changes the group, a card with several versions opens the picker, and
 // the search field filters as it is typed.
 
-#include "browse/velmo_playlist_screen.h"
+#include "velmo_playlist_screen.h"
 #include "main.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/demo_portal_fixture.h"
-#include "watchlist/legal_agreement_store.h"
+#include "legal_agreement_store.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

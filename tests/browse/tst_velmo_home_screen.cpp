@@ -4,16 +4,16 @@
 // following the watch history. Runs on the real preference file and credential store (the test
 // command provides a D-Bus session with an unlocked keyring).
 
-#include "browse/portal_user_address.h"
-#include "browse/velmo_home_screen.h"
-#include "platform/blocking_wait.h"
-#include "platform/credential_store.h"
-#include "platform/data_paths.h"
-#include "platform/preference_store.h"
-#include "playback/velmo_watch_history_service.h"
-#include "playlist/app_preferences_store.h"
-#include "playlist/velmo_playlist_store.h"
-#include "watchlist/legal_agreement_store.h"
+#include "portal_user_address.h"
+#include "velmo_home_screen.h"
+#include "blocking_wait.h"
+#include "credential_store.h"
+#include "data_paths.h"
+#include "preference_store.h"
+#include "velmo_watch_history_service.h"
+#include "app_preferences_store.h"
+#include "velmo_playlist_store.h"
+#include "legal_agreement_store.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

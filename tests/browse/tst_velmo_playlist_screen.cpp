@@ -3,8 +3,8 @@
 // category overview with the portal's popular channels, live groups, the version picker,
 // playing a popular channel by name, and refresh keeping the group and the search.
 
-#include "browse/velmo_playlist_screen.h"
-#include "platform/http_client.h"
+#include "velmo_playlist_screen.h"
+#include "http_client.h"
 #include "tests/support/demo_portal_fixture.h"
 
 #include <QSignalSpy>

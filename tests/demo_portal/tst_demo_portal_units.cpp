@@ -2,10 +2,10 @@
 // router's live stall on a clock of the test's own, and the demo playlist as the player reads it
 // (its own parser and categorisation, no sockets).
 
-#include "browse/playlist_categorization.h"
-#include "browse/playlist_index.h"
-#include "playlist/velmo_service.h"
-#include "playlist/velmo_title_analysis.h"
+#include "playlist_categorization.h"
+#include "playlist_index.h"
+#include "velmo_service.h"
+#include "velmo_title_analysis.h"
 #include "tools/demo_portal/byte_range.h"
 #include "tools/demo_portal/demo_catalog.h"
 #include "tools/demo_portal/demo_playlist.h"

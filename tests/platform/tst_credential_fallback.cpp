@@ -1,8 +1,8 @@
 // Without any credential service the password is kept in memory for the session, the user
 // interface is told, and nothing is written to disk. Runs with no D-Bus session bus at all.
 
-#include "platform/blocking_wait.h"
-#include "platform/credential_store.h"
+#include "blocking_wait.h"
+#include "credential_store.h"
 
 #include <QDirIterator>
 #include <QFile>

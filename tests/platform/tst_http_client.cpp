@@ -1,8 +1,8 @@
 // The HTTP client layer: time-outs, cancelling, redirect policy and base URLs, over loopback.
 
 #include "tests/support/demo_portal_fixture.h"
-#include "platform/blocking_wait.h"
-#include "platform/http_client.h"
+#include "blocking_wait.h"
+#include "http_client.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

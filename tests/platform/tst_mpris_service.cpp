@@ -2,7 +2,7 @@
 // sees it: the properties, the calls that become the service's requests, and the change
 // announcements.
 
-#include "platform/mpris_service.h"
+#include "mpris_service.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

@@ -1,8 +1,8 @@
 // The preference store: kinds survive a restart, damaged files are set aside, failed writes lose
 // nothing.
 
-#include "platform/preference_store.h"
-#include "platform/store_error.h"
+#include "preference_store.h"
+#include "store_error.h"
 
 #include <QDir>
 #include <QFile>

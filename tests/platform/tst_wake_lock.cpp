@@ -2,7 +2,7 @@
 // cookie released on disable (also when disable comes before Inhibit's answer), and nothing but
 // one line in the log while no screen saver is there.
 
-#include "platform/wake_lock.h"
+#include "wake_lock.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,7 +1,7 @@
 // The stall watchdog: when it re-opens a live stream, how often, and when it gives up, driven by
 // a clock the test moves.
 
-#include "playback/live_stream_watchdog.h"
+#include "live_stream_watchdog.h"
 #include "tests/support/fake_player_clock.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The playback engine over real libmpv, playing media from the demo portal on loopback.
 
 #include "tools/demo_portal/demo_catalog.h"
-#include "playback/playback_engine.h"
+#include "playback_engine.h"
 #include "tests/support/demo_portal_process.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The texts and arithmetic of the player's controls.
 
-#include "playback/player_positions.h"
+#include "player_positions.h"
 
 #include <QTest>
 

@@ -2,12 +2,12 @@
 // is the same): start-up with its buffer profile and audio choice, resume, progress saving,
 // errors, leaving, the hand-over to the mini player, and a stalled live channel coming back.
 
-#include "platform/mpris_service.h"
-#include "platform/wake_lock.h"
-#include "playback/velmo_mini_player.h"
-#include "playback/velmo_mova_player_screen.h"
-#include "playback/velmo_watch_history_service.h"
-#include "shell/timed_notice.h"
+#include "mpris_service.h"
+#include "wake_lock.h"
+#include "velmo_mini_player.h"
+#include "velmo_mova_player_screen.h"
+#include "velmo_watch_history_service.h"
+#include "timed_notice.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/fake_player_clock.h"
 #include "tools/demo_portal/demo_catalog.h"

@@ -3,14 +3,14 @@
 // the mini player and back, closing the mini player, and leaving the player by the keyboard.
 
 #include "main.h"
-#include "playback/playback_engine.h"
-#include "playback/velmo_mini_player.h"
-#include "playback/velmo_mova_player_screen.h"
-#include "playback/velmo_watch_history_service.h"
+#include "playback_engine.h"
+#include "velmo_mini_player.h"
+#include "velmo_mova_player_screen.h"
+#include "velmo_watch_history_service.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/quick_items.h"
 #include "tools/demo_portal/demo_catalog.h"
-#include "watchlist/legal_agreement_store.h"
+#include "legal_agreement_store.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>

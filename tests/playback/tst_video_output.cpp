@@ -1,9 +1,9 @@
 // The video output draws libmpv's frames into a real window (under Xvfb), and moves between
 // places in the view without losing its render context.
 
-#include "playback/playback_engine.h"
-#include "playback/playback_video_output.h"
-#include "playback/video_slot.h"
+#include "playback_engine.h"
+#include "playback_video_output.h"
+#include "video_slot.h"
 #include "tests/support/demo_portal_process.h"
 #include "tools/demo_portal/demo_catalog.h"
 

@@ -1,9 +1,9 @@
 // The playlist loader over real HTTP and HTTPS, against the demo portal on loopback.
 
 #include "tests/support/demo_portal_fixture.h"
-#include "platform/blocking_wait.h"
-#include "playlist/playlist_error.h"
-#include "playlist/velmo_service.h"
+#include "blocking_wait.h"
+#include "playlist_error.h"
+#include "velmo_service.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The M3U parse, the address rule and the logo rule, on bodies in memory.
 
-#include "playlist/playlist_error.h"
-#include "playlist/text_whitespace.h"
-#include "playlist/velmo_service.h"
+#include "playlist_error.h"
+#include "text_whitespace.h"
+#include "velmo_service.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // Saved playlists and the portal sign-in, on the real preference file and the real credential
 // store (the test command runs this inside its own D-Bus session with an unlocked keyring).
 
-#include "platform/blocking_wait.h"
-#include "platform/credential_store.h"
-#include "platform/preference_store.h"
-#include "playlist/app_preferences_store.h"
-#include "playlist/velmo_playlist_store.h"
+#include "blocking_wait.h"
+#include "credential_store.h"
+#include "preference_store.h"
+#include "app_preferences_store.h"
+#include "velmo_playlist_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // that decide real results (leftmost matches, ASCII-only case folding, the \s set, full Unicode
 // lower-casing), the catch-up dates and the stream variant's JSON form.
 
-#include "playlist/stream_variant.h"
-#include "playlist/velmo_catchup_models.h"
-#include "playlist/velmo_service.h"
-#include "playlist/velmo_title_analysis.h"
+#include "stream_variant.h"
+#include "velmo_catchup_models.h"
+#include "velmo_service.h"
+#include "velmo_title_analysis.h"
 
 #include <QJsonDocument>
 #include <QMap>

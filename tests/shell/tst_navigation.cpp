@@ -5,10 +5,10 @@
 #include "custom_drawer/home_drawer.h"
 #include "main.h"
 #include "navigation_home_screen.h"
-#include "platform/blocking_wait.h"
-#include "playlist/app_preferences_store.h"
+#include "blocking_wait.h"
+#include "app_preferences_store.h"
 #include "tests/support/quick_items.h"
-#include "watchlist/legal_agreement_store.h"
+#include "legal_agreement_store.h"
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #include "main.h"
 #include "tv_focus_system.h"
 #include "tv_platform_service.h"
-#include "watchlist/legal_agreement_store.h"
+#include "legal_agreement_store.h"
 
 #include "tests/support/quick_items.h"
 

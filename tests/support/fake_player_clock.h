@@ -2,7 +2,7 @@
 
 // A player clock whose time only moves when a test advances it; due timers fire in time order.
 
-#include "playback/player_clock.h"
+#include "player_clock.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 // The agreement dialogs: the reading rule that enables "Accept & Continue", the agreement text,
 // and the dialog itself offscreen (layout, scrolling, keyboard, buttons, what does not close it).
 
-#include "watchlist/legal_agreement_dialog.h"
-#include "watchlist/watchlist_agreement_dialog.h"
+#include "legal_agreement_dialog.h"
+#include "watchlist_agreement_dialog.h"
 
 #include "tests/support/quick_items.h"
 

@@ -1,7 +1,7 @@
 #include "analyze_command.h"
 
-#include "platform/json_text.h"
-#include "playlist/velmo_title_analysis.h"
+#include "json_text.h"
+#include "velmo_title_analysis.h"
 
 #include <cstdio>
 #include <optional>

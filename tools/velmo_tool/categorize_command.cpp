@@ -2,8 +2,8 @@
 
 #include "display_list_json.h"
 #include "playlist_input.h"
-#include "browse/playlist_categorization.h"
-#include "playlist/playlist_error.h"
+#include "playlist_categorization.h"
+#include "playlist_error.h"
 
 #include <QFile>
 #include <QJsonDocument>

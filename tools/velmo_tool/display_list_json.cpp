@@ -1,6 +1,6 @@
 #include "display_list_json.h"
 
-#include "platform/json_text.h"
+#include "json_text.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/playlist_categorization.h"
+#include "playlist_categorization.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "parse_command.h"
 
 #include "playlist_json.h"
-#include "playlist/playlist_error.h"
+#include "playlist_error.h"
 #include "playlist_input.h"
 
 #include <cstdio>

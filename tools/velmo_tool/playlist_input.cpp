@@ -1,7 +1,7 @@
 #include "playlist_input.h"
 
-#include "platform/blocking_wait.h"
-#include "playlist/velmo_service.h"
+#include "blocking_wait.h"
+#include "velmo_service.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "catchup_grouping.h"
 
-#include "playlist/text_whitespace.h"
-#include "playlist/velmo_title_analysis.h"
+#include "text_whitespace.h"
+#include "velmo_title_analysis.h"
 
 #include <QDate>
 #include "find_or_insert.h"

@@ -1,6 +1,6 @@
 #include "group_order.h"
 
-#include "playlist/text_whitespace.h"
+#include "text_whitespace.h"
 
 #include <algorithm>
 #include <limits>

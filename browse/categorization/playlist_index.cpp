@@ -1,7 +1,7 @@
 #include "playlist_index.h"
 
-#include "playlist/byte_search.h"
-#include "playlist/velmo_title_analysis.h"
+#include "byte_search.h"
+#include "velmo_title_analysis.h"
 
 #include "find_or_insert.h"
 

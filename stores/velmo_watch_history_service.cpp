@@ -1,6 +1,6 @@
 #include "velmo_watch_history_service.h"
 
-#include "platform/preference_store.h"
+#include "preference_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

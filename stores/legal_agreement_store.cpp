@@ -1,6 +1,6 @@
 #include "legal_agreement_store.h"
 
-#include "platform/preference_store.h"
+#include "preference_store.h"
 
 using namespace Qt::StringLiterals;
 

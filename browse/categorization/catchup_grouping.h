@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playlist_index.h"
-#include "playlist/velmo_catchup_models.h"
+#include "velmo_catchup_models.h"
 
 #include <vector>
 

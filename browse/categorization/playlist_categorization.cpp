@@ -3,8 +3,8 @@
 #include "catchup_grouping.h"
 #include "find_or_insert.h"
 #include "group_order.h"
-#include "playlist/text_whitespace.h"
-#include "playlist/velmo_title_analysis.h"
+#include "text_whitespace.h"
+#include "velmo_title_analysis.h"
 
 #include <algorithm>
 #include <map>

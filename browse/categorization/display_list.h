@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playlist/velmo_catchup_models.h"
-#include "playlist/velmo_models.h"
+#include "velmo_catchup_models.h"
+#include "velmo_models.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "portal_user_address.h"
 
-#include "platform/credential_store.h"
-#include "platform/settings.h"
+#include "credential_store.h"
+#include "settings.h"
 
 using namespace Qt::StringLiterals;
 

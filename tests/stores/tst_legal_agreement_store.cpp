@@ -1,7 +1,7 @@
 // The watchlist agreement flag on the real preference file.
 
-#include "platform/preference_store.h"
-#include "watchlist/legal_agreement_store.h"
+#include "preference_store.h"
+#include "legal_agreement_store.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The watch history over the real preference file, with a hand-set clock.
 
-#include "platform/preference_store.h"
-#include "platform/store_error.h"
-#include "playback/velmo_watch_history_service.h"
+#include "preference_store.h"
+#include "store_error.h"
+#include "velmo_watch_history_service.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "playlist_rows.h"
 
-#include "playlist/velmo_title_analysis.h"
+#include "velmo_title_analysis.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "watch_history_item.h"
 
-#include "platform/json_text.h"
+#include "json_text.h"
 
 #include <QJsonValue>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playlist/velmo_models.h"
+#include "velmo_models.h"
 
 #include <QByteArray>
 #include <QString>
