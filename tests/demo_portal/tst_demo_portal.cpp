@@ -57,6 +57,7 @@ private Q_SLOTS:
 
     void playlistRoutes_data();
     void playlistRoutes();
+    void helpNamesThePlaylistAddresses();
     void demoPlaylistShape();
     void statusRoute_data();
     void statusRoute();
@@ -116,34 +117,63 @@ QNetworkRequest TestDemoPortal::https(const QString &path) const
 
 void TestDemoPortal::playlistRoutes_data()
 {
+    QTest::addColumn<bool>("overHttps");
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("status");
-    QTest::newRow("demo code") << u"/demo.m3u"_s << 200;
-    QTest::newRow("configured code") << u"/abc123.m3u"_s << 200;
-    QTest::newRow("unknown code") << u"/zzz999.m3u"_s << 404;
-    QTest::newRow("code in other case") << u"/ABC123.m3u"_s << 404;
-    QTest::newRow("right credentials") << u"/u/alice/p@ss word"_s << 200;
-    QTest::newRow("wrong password") << u"/u/alice/p@ss"_s << 404;
-    QTest::newRow("wrong user") << u"/u/Alice/p@ss word"_s << 404;
-    QTest::newRow("missing password") << u"/u/alice"_s << 404;
-    QTest::newRow("unknown path") << u"/nothing/here"_s << 404;
-    QTest::newRow("missing media file") << u"/media/movies/no-such-film.mp4"_s << 404;
-    // A popular-channels fault prefix leaves every other route as it is.
-    QTest::newRow("code below a fault prefix") << u"/test/popular-500/abc123.m3u"_s << 200;
-    QTest::newRow("credentials below a fault prefix") << u"/test/popular-error/u/alice/p@ss word"_s << 200;
+    struct Route
+    {
+        const char *name;
+        QString path;
+        int status;
+    };
+    const QList<Route> routes = {
+        {"demo code", u"/demo.m3u"_s, 200},
+        {"configured code", u"/abc123.m3u"_s, 200},
+        {"unknown code", u"/zzz999.m3u"_s, 404},
+        {"code in other case", u"/ABC123.m3u"_s, 404},
+        // What the player makes of a one-word code typed on its home screen.
+        {"demo code below /u", u"/u/demo"_s, 200},
+        {"configured code below /u", u"/u/abc123"_s, 200},
+        {"unknown code below /u", u"/u/zzz999"_s, 404},
+        {"file name below /u", u"/u/abc123.m3u"_s, 404},
+        {"user name alone", u"/u/alice"_s, 404},
+        {"right credentials", u"/u/alice/p@ss word"_s, 200},
+        {"wrong password", u"/u/alice/p@ss"_s, 404},
+        {"wrong user", u"/u/Alice/p@ss word"_s, 404},
+        {"code and more below /u", u"/u/abc123/p@ss word"_s, 404},
+        {"unknown path", u"/nothing/here"_s, 404},
+        {"missing media file", u"/media/movies/no-such-film.mp4"_s, 404},
+        // A popular-channels fault prefix leaves every other route as it is.
+        {"code below a fault prefix", u"/test/popular-500/abc123.m3u"_s, 200},
+        {"credentials below a fault prefix", u"/test/popular-error/u/alice/p@ss word"_s, 200},
+    };
+    for (const bool overHttps : {false, true}) {
+        for (const Route &route : routes)
+            QTest::addRow("%s, %s", overHttps ? "https" : "http", route.name)
+                << overHttps << route.path << route.status;
+    }
 }
 
 void TestDemoPortal::playlistRoutes()
 {
+    QFETCH(bool, overHttps);
     QFETCH(QString, path);
     QFETCH(int, status);
-    const auto reply = fetch(_network, QNetworkRequest(http(path)));
+    const auto reply = fetch(_network, overHttps ? https(path) : QNetworkRequest(http(path)));
     QVERIFY(reply->isFinished());
     QCOMPARE(statusOf(*reply), status);
     if (status == 200) {
         QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"audio/mpegurl"_s);
         QVERIFY(reply->readAll().startsWith("#EXTM3U\n#EXTINF:-1 "));
     }
+}
+
+void TestDemoPortal::helpNamesThePlaylistAddresses()
+{
+    const auto help = fetch(_network, QNetworkRequest(http(u"/"_s)));
+    QCOMPARE(statusOf(*help), 200);
+    const QByteArray text = help->readAll();
+    QVERIFY2(text.contains("\nPlaylist: /abc123.m3u, /u/abc123 or /u/USER/PASSWORD\n"), text.constData());
 }
 
 void TestDemoPortal::demoPlaylistShape()

@@ -28,7 +28,8 @@ public:
         QString dataDir; // holds media/ and tls/; created when missing
         QString user = QStringLiteral("demo");
         QString password = QStringLiteral("demo-password");
-        QString playlistCode = QStringLiteral("demo"); // served as "/{code}.m3u", as is "/demo.m3u"
+        // Served as "/{code}.m3u" and "/u/{code}"; so is the code "demo".
+        QString playlistCode = QStringLiteral("demo");
         quint16 httpPort = 0;                          // 0: any free port
         quint16 httpsPort = 0;
         bool generateMedia = true; // make the media with ffmpeg when it is not there yet

@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption userOption(u"user"_s, u"User name the portal accepts."_s, u"user"_s, u"demo"_s);
     const QCommandLineOption passwordOption(u"password"_s, u"Password the portal accepts."_s, u"password"_s,
                                             u"demo-password"_s);
-    const QCommandLineOption codeOption(u"code"_s, u"Playlist code served as /CODE.m3u."_s, u"code"_s, u"demo"_s);
+    const QCommandLineOption codeOption(u"code"_s, u"Playlist code served as /CODE.m3u and /u/CODE."_s, u"code"_s, u"demo"_s);
     const QCommandLineOption httpPortOption(u"http-port"_s, u"HTTP port (0: any free port)."_s, u"port"_s, u"0"_s);
     const QCommandLineOption httpsPortOption(u"https-port"_s, u"HTTPS port (0: any free port)."_s, u"port"_s,
                                              u"0"_s);
@@ -126,7 +126,8 @@ int main(int argc, char *argv[])
     const QString http = portal.httpBaseUrl().toString();
     out() << "HTTP  " << http << '\n';
     out() << "HTTPS " << portal.httpsBaseUrl().toString() << '\n';
-    out() << "Playlist by code: " << options.playlistCode << "  (" << http << '/' << options.playlistCode << ".m3u)\n";
+    out() << "Playlist by code: " << options.playlistCode << "  (" << portal.httpsBaseUrl().toString() << "/u/"
+          << options.playlistCode << " or " << http << '/' << options.playlistCode << ".m3u)\n";
     out() << "Playlist by user: " << options.user << " / " << options.password << "  (" << http << "/u/"
           << options.user << '/' << options.password << ")\n";
     for (const auto &[name, value] : portal.playerEnvironment())
