@@ -145,6 +145,7 @@ void TestDemoPortal::playlistRoutes_data()
         {"missing media file", u"/media/movies/no-such-film.mp4"_s, 404},
         // A popular-channels fault prefix leaves every other route as it is.
         {"code below a fault prefix", u"/test/popular-500/abc123.m3u"_s, 200},
+        {"code below /u below the stall prefix", u"/test/popular-stall/u/abc123"_s, 200},
         {"credentials below a fault prefix", u"/test/popular-error/u/alice/p@ss word"_s, 200},
     };
     for (const bool overHttps : {false, true}) {

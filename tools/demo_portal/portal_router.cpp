@@ -149,6 +149,8 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
         response.setDelivery(truncated ? HttpResponse::Delivery::CutShort : HttpResponse::Delivery::Stall, whole.size());
         return response;
     }
+    if (name == u"hang.m3u") // not even the head, unlike stall.m3u
+        return HttpResponse::neverAnswered();
     if (name == u"empty.m3u")
         return playlistResponse({});
     if (name == u"redirect.m3u")
