@@ -1,4 +1,5 @@
 #include "raw_http.h"
+#include "tests/support/demo_portal_fixture.h"
 #include "tools/demo_portal/demo_catalog.h"
 #include "tools/demo_portal/demo_portal.h"
 #include "tools/demo_portal/live_playlist.h"
@@ -17,11 +18,13 @@
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -72,6 +75,8 @@ private Q_SLOTS:
     void pathTraversalIsRejected();
     void keptAliveConnectionAnswersPipelinedRequests();
     void manyConcurrentConnections();
+    void portsOfTheLastRun_data();
+    void portsOfTheLastRun();
     void livePlaylistOverHttp();
     void generatedMedia();
 
@@ -432,6 +437,105 @@ void TestDemoPortal::manyConcurrentConnections()
     QTRY_COMPARE_WITH_TIMEOUT(closed, count, replyWaitMs);
     for (auto &socket : sockets)
         QVERIFY(socket->readAll().startsWith("HTTP/1.1 200 OK\r\n"));
+}
+
+void TestDemoPortal::portsOfTheLastRun_data()
+{
+    QTest::addColumn<QString>("memory"); // the data folder's ports.json, %1 and %2 the remembered ports; empty: none
+    QTest::addColumn<bool>("rememberedTaken");
+    QTest::addColumn<bool>("fallbackTaken");
+    QTest::addColumn<bool>("anyPortGiven"); // as with --http-port 0 --https-port 0
+    QTest::addColumn<QString>("expected");  // "remembered", "fallback" or "other" ports
+    const QString memory = uR"({"http": %1, "https": %2})"_s;
+    QTest::newRow("remembered ports free") << memory << false << false << false << u"remembered"_s;
+    QTest::newRow("remembered ports taken") << memory << true << false << false << u"fallback"_s;
+    QTest::newRow("remembered and fallback ports taken") << memory << true << true << false << u"other"_s;
+    QTest::newRow("nothing remembered") << QString() << false << false << false << u"fallback"_s;
+    QTest::newRow("damaged memory") << uR"({"http": %1, "https": %2)"_s << false << false << false << u"fallback"_s;
+    QTest::newRow("no port numbers") << uR"({"http": "%1", "https": %2.5})"_s << false << false << false
+                                     << u"fallback"_s;
+    QTest::newRow("any port given") << memory << true << true << true << u"other"_s;
+}
+
+void TestDemoPortal::portsOfTheLastRun()
+{
+    QFETCH(QString, memory);
+    QFETCH(bool, rememberedTaken);
+    QFETCH(bool, fallbackTaken);
+    QFETCH(bool, anyPortGiven);
+    QFETCH(QString, expected);
+
+    // Free ports of the system's choosing stand for the remembered ports, the fallback ports and
+    // the fallback ports of the next run (HTTP and HTTPS each), so that the fixed defaults, which
+    // a portal of the developer's may hold, stay out of it. A server of the test's own keeps a
+    // port taken.
+    std::array<QTcpServer, 6> holders;
+    std::array<quint16, 6> ports{};
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        QVERIFY(holders[i].listen(QHostAddress::LocalHost, 0));
+        ports[i] = holders[i].serverPort();
+    }
+    const auto release = [&holders](std::size_t first) {
+        holders[first].close();
+        holders[first + 1].close();
+    };
+    const std::pair remembered(ports[0], ports[1]);
+    const std::pair fallback(ports[2], ports[3]);
+    const std::pair nextFallback(ports[4], ports[5]);
+
+    QTemporaryDir dataDir;
+    const QString memoryPath = dataDir.filePath(u"ports.json"_s);
+    QByteArray memoryBefore;
+    if (!memory.isEmpty()) {
+        memoryBefore = memory.arg(QString::number(remembered.first), QString::number(remembered.second)).toUtf8();
+        QFile file(memoryPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(memoryBefore);
+    }
+    if (!rememberedTaken)
+        release(0);
+    if (!fallbackTaken)
+        release(2);
+
+    DemoPortal::Options options;
+    options.httpPort = anyPortGiven ? std::optional<quint16>(0) : std::nullopt;
+    options.httpsPort = options.httpPort;
+    options.fallbackHttpPort = fallback.first;
+    options.fallbackHttpsPort = fallback.second;
+    std::pair<quint16, quint16> taken;
+    const auto run = [&] {
+        QString error;
+        const auto portal = DemoPortalFixture::start(dataDir.path(), &error, false, options);
+        QVERIFY2(portal, qPrintable(error));
+        taken = {quint16(portal->httpBaseUrl().port()), quint16(portal->httpsBaseUrl().port())};
+    };
+
+    run();
+    if (QTest::currentTestFailed())
+        return;
+    if (expected == u"remembered") {
+        QCOMPARE(taken, remembered);
+    } else if (expected == u"fallback") {
+        QCOMPARE(taken, fallback);
+    } else {
+        for (const quint16 port : {taken.first, taken.second})
+            QVERIFY(std::find(ports.begin(), ports.end(), port) == ports.end());
+    }
+
+    if (anyPortGiven) { // for this run only: nothing is remembered
+        QFile file(memoryPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), memoryBefore);
+        return;
+    }
+    // The next run takes the same ports again, whatever its fallback ports: the addresses the
+    // player saved still answer.
+    const std::pair first = taken;
+    release(4);
+    options.fallbackHttpPort = nextFallback.first;
+    options.fallbackHttpsPort = nextFallback.second;
+    run();
+    QCOMPARE(taken, first);
 }
 
 void TestDemoPortal::livePlaylistOverHttp()

@@ -2,6 +2,7 @@
 
 #include "http_connection.h"
 #include "media_generator.h"
+#include "port_choice.h"
 #include "portal_router.h"
 #include "tls_identity.h"
 
@@ -88,8 +89,12 @@ bool DemoPortal::start(QString *error)
     connect(_httpsServer, &QSslServer::errorOccurred, this,
             [](QSslSocket *socket, QAbstractSocket::SocketError) { socket->deleteLater(); });
 
-    if (!listen(_httpServer, _options.httpPort, "HTTP", error)
-        || !listen(_httpsServer, _options.httpsPort, "HTTPS", error)) {
+    prepareListener(_httpServer);
+    prepareListener(_httpsServer);
+    PortChoice ports(QDir(_options.dataDir).filePath(u"ports.json"_s));
+    if (!ports.listen(_httpServer, u"http"_s, _options.httpPort, _options.fallbackHttpPort, error)
+        || !ports.listen(_httpsServer, u"https"_s, _options.httpsPort, _options.fallbackHttpsPort, error)
+        || !ports.save(error)) {
         delete _httpServer;
         delete _httpsServer;
         _httpServer = nullptr;
@@ -111,16 +116,11 @@ bool DemoPortal::start(QString *error)
     return true;
 }
 
-bool DemoPortal::listen(QTcpServer *server, quint16 port, const char *scheme, QString *error)
+void DemoPortal::prepareListener(QTcpServer *server)
 {
     server->setListenBacklogSize(listenBacklog);
     connect(server, &QTcpServer::pendingConnectionAvailable, this,
             [this, server] { acceptPendingConnections(server); });
-    if (server->listen(QHostAddress::LocalHost, port))
-        return true;
-    *error = u"cannot listen for %1 on 127.0.0.1:%2: %3"_s.arg(QLatin1StringView(scheme), QString::number(port),
-                                                               server->errorString());
-    return false;
 }
 
 void DemoPortal::acceptPendingConnections(QTcpServer *server)
