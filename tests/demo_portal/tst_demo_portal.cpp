@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslCertificate>
@@ -34,6 +35,7 @@ using DemoPortalDetail::LivePlaylist;
 namespace {
 
 constexpr int replyWaitMs = 15'000;
+constexpr int generationWaitMs = 180'000; // ffmpeg on a busy machine
 
 std::unique_ptr<QNetworkReply> fetch(QNetworkAccessManager &network, const QNetworkRequest &request)
 {
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void portsOfTheLastRun_data();
     void portsOfTheLastRun();
     void livePlaylistOverHttp();
+    void mediaIsMadeOnceByPortalsStartedAtOnce();
     void generatedMedia();
 
 private:
@@ -87,6 +90,7 @@ private:
     quint16 httpPort() const { return static_cast<quint16>(_portal->httpBaseUrl().port()); }
 
     QTemporaryDir _dataDir;
+    QTemporaryDir _mediaDataDir; // of the two media tests, the first makes the media
     std::unique_ptr<DemoPortal> _portal;
     QNetworkAccessManager _network;
 };
@@ -559,11 +563,57 @@ void TestDemoPortal::livePlaylistOverHttp()
     QCOMPARE(statusOf(*unknown), 404);
 }
 
+void TestDemoPortal::mediaIsMadeOnceByPortalsStartedAtOnce()
+{
+    QVERIFY(_mediaDataDir.isValid());
+    // A lock left behind by a portal killed while it made the media: its process is gone.
+    QProcess gone;
+    gone.start(QStringLiteral(VELMO_DEMO_PORTAL), {u"--help"_s});
+    QVERIFY(gone.waitForStarted());
+    const qint64 gonePid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QFile staleLock(_mediaDataDir.filePath(u"media.lock"_s));
+    QVERIFY(staleLock.open(QIODevice::WriteOnly));
+    staleLock.write(QByteArray::number(gonePid) + "\nvelmo-demo-portal\n");
+    staleLock.close();
+
+    // Both come up; the one that gets the lock first makes the media, the other finds it complete.
+    struct Program
+    {
+        QProcess process;
+        QString envFile; // appears once the portal listens
+    };
+    QTemporaryDir runDir;
+    std::array<Program, 2> portals;
+    for (Program &portal : portals) {
+        portal.envFile = runDir.filePath(u"portal%1.env"_s.arg(&portal - portals.data()));
+        portal.process.setStandardOutputFile(QProcess::nullDevice());
+        portal.process.start(QStringLiteral(VELMO_DEMO_PORTAL),
+                             {u"--data-dir"_s, _mediaDataDir.path(), u"--env-file"_s, portal.envFile,
+                              u"--http-port"_s, u"0"_s, u"--https-port"_s, u"0"_s});
+    }
+    const auto upOrGone = [](const Program &portal) {
+        return QFile::exists(portal.envFile) || portal.process.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(portals.begin(), portals.end(), upOrGone), generationWaitMs);
+
+    qsizetype generations = 0;
+    for (Program &portal : portals) {
+        const bool up = QFile::exists(portal.envFile);
+        portal.process.terminate();
+        QVERIFY(portal.process.waitForFinished(replyWaitMs));
+        const QByteArray report = portal.process.readAllStandardError();
+        QVERIFY2(up, report.constData());
+        generations += report.count("Generating demo media");
+    }
+    QCOMPARE(generations, 1);
+}
+
 void TestDemoPortal::generatedMedia()
 {
-    QTemporaryDir dataDir;
+    // Made by the portals of the test before; made here when this test runs alone.
     DemoPortal::Options options;
-    options.dataDir = dataDir.path();
+    options.dataDir = _mediaDataDir.path();
     auto portal = std::make_unique<DemoPortal>(options);
     QString error;
     QVERIFY2(portal->start(&error), qPrintable(error));
@@ -610,13 +660,6 @@ void TestDemoPortal::generatedMedia()
     QCOMPARE(response.status, 200);
     QCOMPARE(response.header("Content-Type"), "video/mp2t"_ba);
     QCOMPARE(response.body.size(), QFileInfo(portal->mediaDir() + u"/live/seg2.ts"_s).size());
-
-    // A second start on the same folder finds the media complete and leaves it alone.
-    portal.reset();
-    DemoPortal again(options);
-    QSignalSpy generating(&again, &DemoPortal::mediaGenerationStarted);
-    QVERIFY2(again.start(&error), qPrintable(error));
-    QCOMPARE(generating.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDemoPortal)

@@ -7,6 +7,7 @@
 #include "tls_identity.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
@@ -68,14 +69,8 @@ bool DemoPortal::start(QString *error)
         return false;
     _caCertificatePath = identity->certificatePath();
 
-    if (_options.generateMedia) {
-        MediaGenerator generator(mediaDir());
-        if (!generator.isComplete()) {
-            Q_EMIT mediaGenerationStarted();
-            if (!generator.generate(error))
-                return false;
-        }
-    }
+    if (_options.generateMedia && !prepareMedia(error))
+        return false;
 
     _httpServer = new QTcpServer(this);
     _httpsServer = new QSslServer(this);
@@ -114,6 +109,25 @@ bool DemoPortal::start(QString *error)
     _router = std::make_unique<PortalRouter>(std::move(config));
     _started = true;
     return true;
+}
+
+bool DemoPortal::prepareMedia(QString *error)
+{
+    // Portals started at once on one data folder (test programs side by side) share its media:
+    // the first to get the lock makes it while the others wait, and then find it complete.
+    QLockFile lock(QDir(_options.dataDir).filePath(u"media.lock"_s));
+    // Stale only once its process is gone: on a busy machine ffmpeg may well take longer than
+    // the default 30 s, and a live portal's lock must not be taken over meanwhile.
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        *error = u"cannot lock %1"_s.arg(lock.fileName());
+        return false;
+    }
+    MediaGenerator generator(mediaDir());
+    if (generator.isComplete())
+        return true;
+    Q_EMIT mediaGenerationStarted();
+    return generator.generate(error);
 }
 
 void DemoPortal::prepareListener(QTcpServer *server)

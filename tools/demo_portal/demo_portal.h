@@ -51,7 +51,8 @@ public:
     ~DemoPortal() override;
 
     // Makes or loads the TLS certificate, generates the media when asked to and starts
-    // listening. Blocks while ffmpeg runs (a few seconds, first start only).
+    // listening. Blocks while ffmpeg runs (a few seconds, first start only), or while another
+    // portal on the same data folder runs it.
     bool start(QString *error);
 
     [[nodiscard]] QUrl httpBaseUrl() const;  // "http://127.0.0.1:PORT", no trailing slash
@@ -68,6 +69,7 @@ Q_SIGNALS:
     void mediaGenerationStarted();
 
 private:
+    bool prepareMedia(QString *error);
     void prepareListener(QTcpServer *server);
     void acceptPendingConnections(QTcpServer *server);
 
