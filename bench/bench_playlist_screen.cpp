@@ -39,7 +39,8 @@ QString servedPlaylistUrl()
     QFile::copy(BenchPlaylists::playlistFile(300000), portalDir.filePath(u"media/bench.m3u"_s));
     const QString envFile = portalDir.filePath(u"portal.env"_s);
     portal.start(QStringLiteral(VELMO_DEMO_PORTAL), {u"--data-dir"_s, portalDir.path(), u"--no-media"_s,
-                                                     u"--env-file"_s, envFile});
+                                                     u"--env-file"_s, envFile, u"--http-port"_s, u"0"_s,
+                                                     u"--https-port"_s, u"0"_s});
     if (!QTest::qWaitFor([&] { return QFile::exists(envFile); }, 30000))
         qFatal("The demo portal did not start");
     QFile env(envFile);

@@ -1,4 +1,5 @@
 #include "raw_http.h"
+#include "tests/support/demo_portal_fixture.h"
 #include "tools/demo_portal/demo_catalog.h"
 #include "tools/demo_portal/demo_portal.h"
 #include "tools/demo_portal/live_playlist.h"
@@ -13,15 +14,18 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -31,6 +35,7 @@ using DemoPortalDetail::LivePlaylist;
 namespace {
 
 constexpr int replyWaitMs = 15'000;
+constexpr int generationWaitMs = 180'000; // ffmpeg on a busy machine
 
 std::unique_ptr<QNetworkReply> fetch(QNetworkAccessManager &network, const QNetworkRequest &request)
 {
@@ -57,6 +62,7 @@ private Q_SLOTS:
 
     void playlistRoutes_data();
     void playlistRoutes();
+    void helpNamesThePlaylistAddresses();
     void demoPlaylistShape();
     void statusRoute_data();
     void statusRoute();
@@ -71,7 +77,10 @@ private Q_SLOTS:
     void pathTraversalIsRejected();
     void keptAliveConnectionAnswersPipelinedRequests();
     void manyConcurrentConnections();
+    void portsOfTheLastRun_data();
+    void portsOfTheLastRun();
     void livePlaylistOverHttp();
+    void mediaIsMadeOnceByPortalsStartedAtOnce();
     void generatedMedia();
 
 private:
@@ -81,6 +90,7 @@ private:
     quint16 httpPort() const { return static_cast<quint16>(_portal->httpBaseUrl().port()); }
 
     QTemporaryDir _dataDir;
+    QTemporaryDir _mediaDataDir; // of the two media tests, the first makes the media
     std::unique_ptr<DemoPortal> _portal;
     QNetworkAccessManager _network;
 };
@@ -116,34 +126,64 @@ QNetworkRequest TestDemoPortal::https(const QString &path) const
 
 void TestDemoPortal::playlistRoutes_data()
 {
+    QTest::addColumn<bool>("overHttps");
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("status");
-    QTest::newRow("demo code") << u"/demo.m3u"_s << 200;
-    QTest::newRow("configured code") << u"/abc123.m3u"_s << 200;
-    QTest::newRow("unknown code") << u"/zzz999.m3u"_s << 404;
-    QTest::newRow("code in other case") << u"/ABC123.m3u"_s << 404;
-    QTest::newRow("right credentials") << u"/u/alice/p@ss word"_s << 200;
-    QTest::newRow("wrong password") << u"/u/alice/p@ss"_s << 404;
-    QTest::newRow("wrong user") << u"/u/Alice/p@ss word"_s << 404;
-    QTest::newRow("missing password") << u"/u/alice"_s << 404;
-    QTest::newRow("unknown path") << u"/nothing/here"_s << 404;
-    QTest::newRow("missing media file") << u"/media/movies/no-such-film.mp4"_s << 404;
-    // A popular-channels fault prefix leaves every other route as it is.
-    QTest::newRow("code below a fault prefix") << u"/test/popular-500/abc123.m3u"_s << 200;
-    QTest::newRow("credentials below a fault prefix") << u"/test/popular-error/u/alice/p@ss word"_s << 200;
+    struct Route
+    {
+        const char *name;
+        QString path;
+        int status;
+    };
+    const QList<Route> routes = {
+        {"demo code", u"/demo.m3u"_s, 200},
+        {"configured code", u"/abc123.m3u"_s, 200},
+        {"unknown code", u"/zzz999.m3u"_s, 404},
+        {"code in other case", u"/ABC123.m3u"_s, 404},
+        // What the player makes of a one-word code typed on its home screen.
+        {"demo code below /u", u"/u/demo"_s, 200},
+        {"configured code below /u", u"/u/abc123"_s, 200},
+        {"unknown code below /u", u"/u/zzz999"_s, 404},
+        {"file name below /u", u"/u/abc123.m3u"_s, 404},
+        {"user name alone", u"/u/alice"_s, 404},
+        {"right credentials", u"/u/alice/p@ss word"_s, 200},
+        {"wrong password", u"/u/alice/p@ss"_s, 404},
+        {"wrong user", u"/u/Alice/p@ss word"_s, 404},
+        {"code and more below /u", u"/u/abc123/p@ss word"_s, 404},
+        {"unknown path", u"/nothing/here"_s, 404},
+        {"missing media file", u"/media/movies/no-such-film.mp4"_s, 404},
+        // A popular-channels fault prefix leaves every other route as it is.
+        {"code below a fault prefix", u"/test/popular-500/abc123.m3u"_s, 200},
+        {"code below /u below the stall prefix", u"/test/popular-stall/u/abc123"_s, 200},
+        {"credentials below a fault prefix", u"/test/popular-error/u/alice/p@ss word"_s, 200},
+    };
+    for (const bool overHttps : {false, true}) {
+        for (const Route &route : routes)
+            QTest::addRow("%s, %s", overHttps ? "https" : "http", route.name)
+                << overHttps << route.path << route.status;
+    }
 }
 
 void TestDemoPortal::playlistRoutes()
 {
+    QFETCH(bool, overHttps);
     QFETCH(QString, path);
     QFETCH(int, status);
-    const auto reply = fetch(_network, QNetworkRequest(http(path)));
+    const auto reply = fetch(_network, overHttps ? https(path) : QNetworkRequest(http(path)));
     QVERIFY(reply->isFinished());
     QCOMPARE(statusOf(*reply), status);
     if (status == 200) {
         QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"audio/mpegurl"_s);
         QVERIFY(reply->readAll().startsWith("#EXTM3U\n#EXTINF:-1 "));
     }
+}
+
+void TestDemoPortal::helpNamesThePlaylistAddresses()
+{
+    const auto help = fetch(_network, QNetworkRequest(http(u"/"_s)));
+    QCOMPARE(statusOf(*help), 200);
+    const QByteArray text = help->readAll();
+    QVERIFY2(text.contains("\nPlaylist: /abc123.m3u, /u/abc123 or /u/USER/PASSWORD\n"), text.constData());
 }
 
 void TestDemoPortal::demoPlaylistShape()
@@ -403,6 +443,105 @@ void TestDemoPortal::manyConcurrentConnections()
         QVERIFY(socket->readAll().startsWith("HTTP/1.1 200 OK\r\n"));
 }
 
+void TestDemoPortal::portsOfTheLastRun_data()
+{
+    QTest::addColumn<QString>("memory"); // the data folder's ports.json, %1 and %2 the remembered ports; empty: none
+    QTest::addColumn<bool>("rememberedTaken");
+    QTest::addColumn<bool>("fallbackTaken");
+    QTest::addColumn<bool>("anyPortGiven"); // as with --http-port 0 --https-port 0
+    QTest::addColumn<QString>("expected");  // "remembered", "fallback" or "other" ports
+    const QString memory = uR"({"http": %1, "https": %2})"_s;
+    QTest::newRow("remembered ports free") << memory << false << false << false << u"remembered"_s;
+    QTest::newRow("remembered ports taken") << memory << true << false << false << u"fallback"_s;
+    QTest::newRow("remembered and fallback ports taken") << memory << true << true << false << u"other"_s;
+    QTest::newRow("nothing remembered") << QString() << false << false << false << u"fallback"_s;
+    QTest::newRow("damaged memory") << uR"({"http": %1, "https": %2)"_s << false << false << false << u"fallback"_s;
+    QTest::newRow("no port numbers") << uR"({"http": "%1", "https": %2.5})"_s << false << false << false
+                                     << u"fallback"_s;
+    QTest::newRow("any port given") << memory << true << true << true << u"other"_s;
+}
+
+void TestDemoPortal::portsOfTheLastRun()
+{
+    QFETCH(QString, memory);
+    QFETCH(bool, rememberedTaken);
+    QFETCH(bool, fallbackTaken);
+    QFETCH(bool, anyPortGiven);
+    QFETCH(QString, expected);
+
+    // Free ports of the system's choosing stand for the remembered ports, the fallback ports and
+    // the fallback ports of the next run (HTTP and HTTPS each), so that the fixed defaults, which
+    // a portal of the developer's may hold, stay out of it. A server of the test's own keeps a
+    // port taken.
+    std::array<QTcpServer, 6> holders;
+    std::array<quint16, 6> ports{};
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        QVERIFY(holders[i].listen(QHostAddress::LocalHost, 0));
+        ports[i] = holders[i].serverPort();
+    }
+    const auto release = [&holders](std::size_t first) {
+        holders[first].close();
+        holders[first + 1].close();
+    };
+    const std::pair remembered(ports[0], ports[1]);
+    const std::pair fallback(ports[2], ports[3]);
+    const std::pair nextFallback(ports[4], ports[5]);
+
+    QTemporaryDir dataDir;
+    const QString memoryPath = dataDir.filePath(u"ports.json"_s);
+    QByteArray memoryBefore;
+    if (!memory.isEmpty()) {
+        memoryBefore = memory.arg(QString::number(remembered.first), QString::number(remembered.second)).toUtf8();
+        QFile file(memoryPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(memoryBefore);
+    }
+    if (!rememberedTaken)
+        release(0);
+    if (!fallbackTaken)
+        release(2);
+
+    DemoPortal::Options options;
+    options.httpPort = anyPortGiven ? std::optional<quint16>(0) : std::nullopt;
+    options.httpsPort = options.httpPort;
+    options.fallbackHttpPort = fallback.first;
+    options.fallbackHttpsPort = fallback.second;
+    std::pair<quint16, quint16> taken;
+    const auto run = [&] {
+        QString error;
+        const auto portal = DemoPortalFixture::start(dataDir.path(), &error, false, options);
+        QVERIFY2(portal, qPrintable(error));
+        taken = {quint16(portal->httpBaseUrl().port()), quint16(portal->httpsBaseUrl().port())};
+    };
+
+    run();
+    if (QTest::currentTestFailed())
+        return;
+    if (expected == u"remembered") {
+        QCOMPARE(taken, remembered);
+    } else if (expected == u"fallback") {
+        QCOMPARE(taken, fallback);
+    } else {
+        for (const quint16 port : {taken.first, taken.second})
+            QVERIFY(std::find(ports.begin(), ports.end(), port) == ports.end());
+    }
+
+    if (anyPortGiven) { // for this run only: nothing is remembered
+        QFile file(memoryPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), memoryBefore);
+        return;
+    }
+    // The next run takes the same ports again, whatever its fallback ports: the addresses the
+    // player saved still answer.
+    const std::pair first = taken;
+    release(4);
+    options.fallbackHttpPort = nextFallback.first;
+    options.fallbackHttpsPort = nextFallback.second;
+    run();
+    QCOMPARE(taken, first);
+}
+
 void TestDemoPortal::livePlaylistOverHttp()
 {
     const qint64 before = LivePlaylist::mediaSequence(QDateTime::currentMSecsSinceEpoch());
@@ -424,11 +563,57 @@ void TestDemoPortal::livePlaylistOverHttp()
     QCOMPARE(statusOf(*unknown), 404);
 }
 
+void TestDemoPortal::mediaIsMadeOnceByPortalsStartedAtOnce()
+{
+    QVERIFY(_mediaDataDir.isValid());
+    // A lock left behind by a portal killed while it made the media: its process is gone.
+    QProcess gone;
+    gone.start(QStringLiteral(VELMO_DEMO_PORTAL), {u"--help"_s});
+    QVERIFY(gone.waitForStarted());
+    const qint64 gonePid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QFile staleLock(_mediaDataDir.filePath(u"media.lock"_s));
+    QVERIFY(staleLock.open(QIODevice::WriteOnly));
+    staleLock.write(QByteArray::number(gonePid) + "\nvelmo-demo-portal\n");
+    staleLock.close();
+
+    // Both come up; the one that gets the lock first makes the media, the other finds it complete.
+    struct Program
+    {
+        QProcess process;
+        QString envFile; // appears once the portal listens
+    };
+    QTemporaryDir runDir;
+    std::array<Program, 2> portals;
+    for (Program &portal : portals) {
+        portal.envFile = runDir.filePath(u"portal%1.env"_s.arg(&portal - portals.data()));
+        portal.process.setStandardOutputFile(QProcess::nullDevice());
+        portal.process.start(QStringLiteral(VELMO_DEMO_PORTAL),
+                             {u"--data-dir"_s, _mediaDataDir.path(), u"--env-file"_s, portal.envFile,
+                              u"--http-port"_s, u"0"_s, u"--https-port"_s, u"0"_s});
+    }
+    const auto upOrGone = [](const Program &portal) {
+        return QFile::exists(portal.envFile) || portal.process.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(portals.begin(), portals.end(), upOrGone), generationWaitMs);
+
+    qsizetype generations = 0;
+    for (Program &portal : portals) {
+        const bool up = QFile::exists(portal.envFile);
+        portal.process.terminate();
+        QVERIFY(portal.process.waitForFinished(replyWaitMs));
+        const QByteArray report = portal.process.readAllStandardError();
+        QVERIFY2(up, report.constData());
+        generations += report.count("Generating demo media");
+    }
+    QCOMPARE(generations, 1);
+}
+
 void TestDemoPortal::generatedMedia()
 {
-    QTemporaryDir dataDir;
+    // Made by the portals of the test before; made here when this test runs alone.
     DemoPortal::Options options;
-    options.dataDir = dataDir.path();
+    options.dataDir = _mediaDataDir.path();
     auto portal = std::make_unique<DemoPortal>(options);
     QString error;
     QVERIFY2(portal->start(&error), qPrintable(error));
@@ -475,13 +660,6 @@ void TestDemoPortal::generatedMedia()
     QCOMPARE(response.status, 200);
     QCOMPARE(response.header("Content-Type"), "video/mp2t"_ba);
     QCOMPARE(response.body.size(), QFileInfo(portal->mediaDir() + u"/live/seg2.ts"_s).size());
-
-    // A second start on the same folder finds the media complete and leaves it alone.
-    portal.reset();
-    DemoPortal again(options);
-    QSignalSpy generating(&again, &DemoPortal::mediaGenerationStarted);
-    QVERIFY2(again.start(&error), qPrintable(error));
-    QCOMPARE(generating.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDemoPortal)

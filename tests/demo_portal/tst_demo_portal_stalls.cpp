@@ -1,5 +1,6 @@
 // The demo portal's routes that hold back their answers, over loopback sockets: the live stall,
-// which must hold segment requests without keeping any other request waiting, and slow media.
+// which must hold segment requests without keeping any other request waiting, the requests that
+// are never answered, and slow media.
 
 #include "raw_http.h"
 #include "tools/demo_portal/demo_catalog.h"
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void cleanup();
 
     void stalledSegmentWaitsForResume();
+    void unansweredRequestKeepsNobodyElseWaiting_data();
+    void unansweredRequestKeepsNobodyElseWaiting();
     void slowMediaComesInSlices();
     void slowMediaOfAMissingFile();
 
@@ -160,6 +163,38 @@ void TestDemoPortalStalls::stalledSegmentWaitsForResume()
 
     received = RawHttp::get(httpPort(), "/live/sports-two/seg2.ts");
     QCOMPARE(RawHttp::takeResponse(&received).body, "segment 2"_ba);
+}
+
+void TestDemoPortalStalls::unansweredRequestKeepsNobodyElseWaiting_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArrayList>("answeredMeanwhile");
+    QTest::newRow("playlist that never sends its head") << "/test/hang.m3u"_ba << QByteArrayList{"/demo.m3u"};
+    QTest::newRow("popular channels below the stall prefix")
+        << "/test/popular-stall/popularchannels/api_channels.php"_ba
+        << QByteArrayList{"/test/popular-stall/u/demo", "/popularchannels/api_channels.php"};
+}
+
+void TestDemoPortalStalls::unansweredRequestKeepsNobodyElseWaiting()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArrayList, answeredMeanwhile);
+
+    // Pipelined behind a request that is answered, so that once its answer is in, the portal
+    // has read the unanswered request as well.
+    Client held(httpPort());
+    held.send(request("/test/status/200") + request(target));
+    QTRY_VERIFY_WITH_TIMEOUT(held.received().contains("\r\n\r\n200 OK\n"), replyWaitMs);
+
+    for (const QByteArray &other : answeredMeanwhile)
+        QCOMPARE(statusOf(other), 200);
+    QCOMPARE(RawHttp::takeResponse(&held.received()).status, 200);
+    QCOMPARE(held.received(), QByteArray()); // not a byte of an answer, not even its head
+    QVERIFY(held.isConnected());
+
+    // A client that gives up takes its request along; the portal goes on as before.
+    held.abort();
+    QCOMPARE(statusOf("/test/status/204"), 204);
 }
 
 void TestDemoPortalStalls::slowMediaComesInSlices()

@@ -20,8 +20,8 @@ public:
     ~DemoPortalProcess() { stop(); }
 
     // Starts the portal with a stable data folder under the temporary folder (media are generated
-    // on the first run only, a few seconds) and waits until it listens. False with `error` set
-    // when it does not come up.
+    // on the first run only, a few seconds) and waits until it listens, on ports of its own for
+    // this run (test programs run side by side). False with `error` set when it does not come up.
     bool start(const QString &dataDirName, QString *error)
     {
         const QString dataDir = QDir::temp().filePath(dataDirName);
@@ -29,7 +29,9 @@ public:
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _process.setStandardOutputFile(QProcess::nullDevice()); // its banner; never read, never a full pipe
         _process.start(QStringLiteral(VELMO_DEMO_PORTAL),
-                       {QStringLiteral("--data-dir"), dataDir, QStringLiteral("--env-file"), envFile});
+                       {QStringLiteral("--data-dir"), dataDir, QStringLiteral("--env-file"), envFile,
+                        QStringLiteral("--http-port"), QStringLiteral("0"), QStringLiteral("--https-port"),
+                        QStringLiteral("0")});
         if (!_process.waitForStarted()) {
             *error = _process.errorString();
             return false;

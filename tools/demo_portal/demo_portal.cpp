@@ -2,10 +2,12 @@
 
 #include "http_connection.h"
 #include "media_generator.h"
+#include "port_choice.h"
 #include "portal_router.h"
 #include "tls_identity.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
@@ -67,14 +69,8 @@ bool DemoPortal::start(QString *error)
         return false;
     _caCertificatePath = identity->certificatePath();
 
-    if (_options.generateMedia) {
-        MediaGenerator generator(mediaDir());
-        if (!generator.isComplete()) {
-            Q_EMIT mediaGenerationStarted();
-            if (!generator.generate(error))
-                return false;
-        }
-    }
+    if (_options.generateMedia && !prepareMedia(error))
+        return false;
 
     _httpServer = new QTcpServer(this);
     _httpsServer = new QSslServer(this);
@@ -88,8 +84,12 @@ bool DemoPortal::start(QString *error)
     connect(_httpsServer, &QSslServer::errorOccurred, this,
             [](QSslSocket *socket, QAbstractSocket::SocketError) { socket->deleteLater(); });
 
-    if (!listen(_httpServer, _options.httpPort, "HTTP", error)
-        || !listen(_httpsServer, _options.httpsPort, "HTTPS", error)) {
+    prepareListener(_httpServer);
+    prepareListener(_httpsServer);
+    PortChoice ports(QDir(_options.dataDir).filePath(u"ports.json"_s));
+    if (!ports.listen(_httpServer, u"http"_s, _options.httpPort, _options.fallbackHttpPort, error)
+        || !ports.listen(_httpsServer, u"https"_s, _options.httpsPort, _options.fallbackHttpsPort, error)
+        || !ports.save(error)) {
         delete _httpServer;
         delete _httpsServer;
         _httpServer = nullptr;
@@ -111,16 +111,30 @@ bool DemoPortal::start(QString *error)
     return true;
 }
 
-bool DemoPortal::listen(QTcpServer *server, quint16 port, const char *scheme, QString *error)
+bool DemoPortal::prepareMedia(QString *error)
+{
+    // Portals started at once on one data folder (test programs side by side) share its media:
+    // the first to get the lock makes it while the others wait, and then find it complete.
+    QLockFile lock(QDir(_options.dataDir).filePath(u"media.lock"_s));
+    // Stale only once its process is gone: on a busy machine ffmpeg may well take longer than
+    // the default 30 s, and a live portal's lock must not be taken over meanwhile.
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        *error = u"cannot lock %1"_s.arg(lock.fileName());
+        return false;
+    }
+    MediaGenerator generator(mediaDir());
+    if (generator.isComplete())
+        return true;
+    Q_EMIT mediaGenerationStarted();
+    return generator.generate(error);
+}
+
+void DemoPortal::prepareListener(QTcpServer *server)
 {
     server->setListenBacklogSize(listenBacklog);
     connect(server, &QTcpServer::pendingConnectionAvailable, this,
             [this, server] { acceptPendingConnections(server); });
-    if (server->listen(QHostAddress::LocalHost, port))
-        return true;
-    *error = u"cannot listen for %1 on 127.0.0.1:%2: %3"_s.arg(QLatin1StringView(scheme), QString::number(port),
-                                                               server->errorString());
-    return false;
 }
 
 void DemoPortal::acceptPendingConnections(QTcpServer *server)

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QSslServer;
 class QTcpServer;
@@ -23,14 +24,26 @@ class DemoPortal : public QObject
     Q_OBJECT
 
 public:
+    // The ports taken when none is given and the last run's are not free. Below the range Linux
+    // hands out as "any free port" (32768 and up), so that other programs' loopback servers and
+    // connections do not hold them by chance.
+    static constexpr quint16 defaultHttpPort = 28180;
+    static constexpr quint16 defaultHttpsPort = 28443;
+
     struct Options
     {
-        QString dataDir; // holds media/ and tls/; created when missing
+        QString dataDir; // holds media/, tls/ and the remembered ports; created when missing
         QString user = QStringLiteral("demo");
         QString password = QStringLiteral("demo-password");
-        QString playlistCode = QStringLiteral("demo"); // served as "/{code}.m3u", as is "/demo.m3u"
-        quint16 httpPort = 0;                          // 0: any free port
-        quint16 httpsPort = 0;
+        // Served as "/{code}.m3u" and "/u/{code}"; so is the code "demo".
+        QString playlistCode = QStringLiteral("demo");
+        // A port given is taken as it is, 0 meaning any free port for this run only. None: the
+        // port of the last run on this data folder while it is free, else the fallback port,
+        // else any free port.
+        std::optional<quint16> httpPort = 0;
+        std::optional<quint16> httpsPort = 0;
+        quint16 fallbackHttpPort = defaultHttpPort;
+        quint16 fallbackHttpsPort = defaultHttpsPort;
         bool generateMedia = true; // make the media with ffmpeg when it is not there yet
     };
 
@@ -38,7 +51,8 @@ public:
     ~DemoPortal() override;
 
     // Makes or loads the TLS certificate, generates the media when asked to and starts
-    // listening. Blocks while ffmpeg runs (a few seconds, first start only).
+    // listening. Blocks while ffmpeg runs (a few seconds, first start only), or while another
+    // portal on the same data folder runs it.
     bool start(QString *error);
 
     [[nodiscard]] QUrl httpBaseUrl() const;  // "http://127.0.0.1:PORT", no trailing slash
@@ -55,7 +69,8 @@ Q_SIGNALS:
     void mediaGenerationStarted();
 
 private:
-    bool listen(QTcpServer *server, quint16 port, const char *scheme, QString *error);
+    bool prepareMedia(QString *error);
+    void prepareListener(QTcpServer *server);
     void acceptPendingConnections(QTcpServer *server);
 
     Options _options;

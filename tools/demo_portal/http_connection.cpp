@@ -151,8 +151,8 @@ void HttpConnection::answer(const HttpRequest &request)
     HttpResponse response = isGetOrHead ? _handler(request) : HttpResponse::text(405);
     if (!isGetOrHead)
         response.addHeader("Allow", "GET, HEAD");
-    if (const StallSwitch *stall = response.heldBy()) {
-        hold(request, stall);
+    if (response.isHeld()) {
+        hold(request, response.heldBy());
         return;
     }
     send(response, request.isHead(), request.wantsKeepAlive());
@@ -163,6 +163,8 @@ void HttpConnection::hold(const HttpRequest &request, const StallSwitch *stall)
     // No idle or stall timeout: the request waits as long as the switch is on or the client stays.
     _state = State::Held;
     _idleTimer.stop();
+    if (!stall)
+        return; // never answered
     _heldRequest = request;
     // Queued: the switch turns off while the router answers another connection's request.
     connect(stall, &StallSwitch::turnedOff, this, &HttpConnection::answerHeldRequest,

@@ -21,7 +21,8 @@ namespace DemoPortalDetail {
 // for a response and writes it. Requests on a kept-alive connection are answered one after the
 // other, pipelined ones included; file bodies are streamed as the socket drains, so a client
 // that reads slowly holds no more than a few chunks in memory, or on a timer when the response
-// limits their rate. A held request waits, without an answer, for its stall switch to turn off.
+// limits their rate. A held request waits, without an answer, for its stall switch to turn off,
+// or for ever when it has none.
 // Deletes itself, and the socket it took over, when the connection ends.
 class HttpConnection : public QObject
 {
@@ -37,7 +38,7 @@ private:
     enum class State {
         ReadingRequest,
         SendingFile,
-        Held,    // waits for a stall switch to turn off before it answers
+        Held,    // answers nothing until a stall switch turns off, if one ever does
         Stalled, // a fault-injection response that never completes
         Closing,
     };

@@ -44,8 +44,15 @@ HttpResponse HttpResponse::file(int status, QByteArray contentType, QString path
 
 HttpResponse HttpResponse::held(const StallSwitch *stall)
 {
-    HttpResponse response;
+    HttpResponse response = neverAnswered();
     response._heldBy = stall;
+    return response;
+}
+
+HttpResponse HttpResponse::neverAnswered()
+{
+    HttpResponse response;
+    response._held = true;
     return response;
 }
 

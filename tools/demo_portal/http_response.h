@@ -28,6 +28,9 @@ public:
     static HttpResponse file(int status, QByteArray contentType, QString path, qint64 offset, qint64 length);
     // No answer yet: the connection sends nothing and asks again once the switch turns off.
     static HttpResponse held(const StallSwitch *stall);
+    // No answer ever: the connection sends nothing and keeps the request for as long as the client
+    // stays.
+    static HttpResponse neverAnswered();
 
     // 1xx, 204 and 304 responses carry neither a body nor a Content-Length.
     static bool statusAllowsBody(int status);
@@ -51,6 +54,9 @@ public:
     [[nodiscard]] Delivery delivery() const { return _delivery; }
     [[nodiscard]] bool closeAfter() const { return _closeAfter; }
     [[nodiscard]] qint64 rateLimit() const { return _rateLimit; }
+    // Held (by held() or neverAnswered()): nothing is sent for now.
+    [[nodiscard]] bool isHeld() const { return _held; }
+    // The switch that releases a held response; null when nothing does.
     [[nodiscard]] const StallSwitch *heldBy() const { return _heldBy; }
     [[nodiscard]] QByteArray header(QByteArrayView name) const;
 
@@ -66,6 +72,7 @@ private:
     qint64 _announcedLength = -1;
     bool _closeAfter = false;
     qint64 _rateLimit = 0;
+    bool _held = false;
     const StallSwitch *_heldBy = nullptr;
 };
 

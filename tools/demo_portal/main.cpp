@@ -39,12 +39,18 @@ int fail(const QString &message)
     return 1;
 }
 
-std::optional<quint16> parsePort(const QString &text)
+// The port an option gives, nothing when it is not given. When it gives no port number, *valid
+// turns false.
+std::optional<quint16> givenPort(const QCommandLineParser &parser, const QCommandLineOption &option, bool *valid)
 {
-    bool ok = false;
-    const uint port = text.toUInt(&ok);
-    if (!ok || port > 65535)
+    if (!parser.isSet(option))
         return std::nullopt;
+    bool ok = false;
+    const uint port = parser.value(option).toUInt(&ok);
+    if (!ok || port > 65535) {
+        *valid = false;
+        return std::nullopt;
+    }
     return static_cast<quint16>(port);
 }
 
@@ -82,10 +88,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption userOption(u"user"_s, u"User name the portal accepts."_s, u"user"_s, u"demo"_s);
     const QCommandLineOption passwordOption(u"password"_s, u"Password the portal accepts."_s, u"password"_s,
                                             u"demo-password"_s);
-    const QCommandLineOption codeOption(u"code"_s, u"Playlist code served as /CODE.m3u."_s, u"code"_s, u"demo"_s);
-    const QCommandLineOption httpPortOption(u"http-port"_s, u"HTTP port (0: any free port)."_s, u"port"_s, u"0"_s);
-    const QCommandLineOption httpsPortOption(u"https-port"_s, u"HTTPS port (0: any free port)."_s, u"port"_s,
-                                             u"0"_s);
+    const QCommandLineOption codeOption(u"code"_s, u"Playlist code served as /CODE.m3u and /u/CODE."_s, u"code"_s,
+                                        u"demo"_s);
+    const QString portHelp = u"%1 port; 0: any free port, for this run only. Without it: the port of the last run on "
+                             u"the data folder while it is free, else %2, else any free port."_s;
+    const QCommandLineOption httpPortOption(u"http-port"_s, portHelp.arg(u"HTTP"_s).arg(DemoPortal::defaultHttpPort),
+                                            u"port"_s);
+    const QCommandLineOption httpsPortOption(
+        u"https-port"_s, portHelp.arg(u"HTTPS"_s).arg(DemoPortal::defaultHttpsPort), u"port"_s);
     const QCommandLineOption envFileOption(
         u"env-file"_s, u"Write the player environment (NAME=value lines) to this file once listening."_s, u"file"_s);
     const QCommandLineOption noMediaOption(u"no-media"_s, u"Do not generate media (playlists and test routes only)."_s);
@@ -93,18 +103,16 @@ int main(int argc, char *argv[])
                        envFileOption, noMediaOption});
     parser.process(app);
 
-    const std::optional<quint16> httpPort = parsePort(parser.value(httpPortOption));
-    const std::optional<quint16> httpsPort = parsePort(parser.value(httpsPortOption));
-    if (!httpPort || !httpsPort)
-        return fail(u"ports are numbers from 0 to 65535"_s);
-
     DemoPortal::Options options;
+    bool portsValid = true;
+    options.httpPort = givenPort(parser, httpPortOption, &portsValid);
+    options.httpsPort = givenPort(parser, httpsPortOption, &portsValid);
+    if (!portsValid)
+        return fail(u"ports are numbers from 0 to 65535"_s);
     options.dataDir = QDir(parser.value(dataDirOption)).absolutePath();
     options.user = parser.value(userOption);
     options.password = parser.value(passwordOption);
     options.playlistCode = parser.value(codeOption);
-    options.httpPort = *httpPort;
-    options.httpsPort = *httpsPort;
     options.generateMedia = !parser.isSet(noMediaOption);
 
     // Installed before the (possibly long) start, so that an early Ctrl+C is not lost.
@@ -126,7 +134,8 @@ int main(int argc, char *argv[])
     const QString http = portal.httpBaseUrl().toString();
     out() << "HTTP  " << http << '\n';
     out() << "HTTPS " << portal.httpsBaseUrl().toString() << '\n';
-    out() << "Playlist by code: " << options.playlistCode << "  (" << http << '/' << options.playlistCode << ".m3u)\n";
+    out() << "Playlist by code: " << options.playlistCode << "  (" << portal.httpsBaseUrl().toString() << "/u/"
+          << options.playlistCode << " or " << http << '/' << options.playlistCode << ".m3u)\n";
     out() << "Playlist by user: " << options.user << " / " << options.password << "  (" << http << "/u/"
           << options.user << '/' << options.password << ")\n";
     for (const auto &[name, value] : portal.playerEnvironment())

@@ -43,6 +43,8 @@ std::optional<PopularChannels::Fault> PopularChannels::faultOfPrefix(QStringView
         return Fault::InvalidJson;
     if (pathPiece == u"popular-error")
         return Fault::ErrorStatus;
+    if (pathPiece == u"popular-stall")
+        return Fault::NoAnswer;
     return std::nullopt;
 }
 
@@ -66,6 +68,8 @@ HttpResponse PopularChannels::response(Fault fault)
     case Fault::ErrorStatus:
         return HttpResponse::content(200, jsonType.toByteArray(),
                                      json({{u"status"_s, u"error"_s}, {u"message"_s, u"Service unavailable"_s}}));
+    case Fault::NoAnswer:
+        return HttpResponse::neverAnswered();
     }
     return HttpResponse::content(200, jsonType.toByteArray(), successBody());
 }

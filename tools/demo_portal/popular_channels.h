@@ -13,14 +13,15 @@ namespace DemoPortalDetail {
 // {"status": "success", "data": [{"channel_name", "category", "resolution", "active_viewers"}]}
 // with DemoCatalog::popularChannels().
 //
-// Faults for tests come as a path prefix: below "/test/popular-500", "/test/popular-invalid-json"
-// or "/test/popular-error" the endpoint answers 500, a 200 whose JSON is cut short, or a 200 with
-// {"status": "error"}. Every other route answers below such a prefix as it does without it, so
-// that a prefixed address can stand in for the whole portal base (VELMO_PORTAL_HTTPS_BASE).
+// Faults for tests come as a path prefix: below "/test/popular-500", "/test/popular-invalid-json",
+// "/test/popular-error" or "/test/popular-stall" the endpoint answers 500, a 200 whose JSON is cut
+// short, a 200 with {"status": "error"}, or never. Every other route answers below such a prefix
+// as it does without it, so that a prefixed address can stand in for the whole portal base
+// (VELMO_PORTAL_HTTPS_BASE).
 class PopularChannels
 {
 public:
-    enum class Fault { None, ServerError, InvalidJson, ErrorStatus };
+    enum class Fault { None, ServerError, InvalidJson, ErrorStatus, NoAnswer };
 
     // The fault a path piece such as "popular-500" selects; nothing when it selects none.
     static std::optional<Fault> faultOfPrefix(QStringView pathPiece);

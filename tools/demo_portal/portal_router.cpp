@@ -70,7 +70,7 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
                                      PopularChannels::Fault popularFault)
 {
     if (segments.isEmpty()) {
-        const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u or /u/USER/PASSWORD\n"
+        const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u, /u/%1 or /u/USER/PASSWORD\n"
                              u"Live:     /live/%2.m3u8\nMedia:    /media/...\n"
                              u"Popular:  /popularchannels/api_channels.php\nFaults:   /test/...\n"_s.arg(
                                  _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst());
@@ -85,7 +85,11 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
         return HttpResponse::text(404);
     }
     if (first == u"u") {
-        if (segments.size() == 3 && segments[1] == _config.user && segments[2] == _config.password)
+        // The player asks for a one-word code typed on its home screen as "/u/{code}", and for a
+        // user's playlist as "/u/{user}/{password}".
+        const bool byCode = segments.size() == 2 && _config.playlistCodes.contains(segments[1]);
+        const bool byUser = segments.size() == 3 && segments[1] == _config.user && segments[2] == _config.password;
+        if (byCode || byUser)
             return playlistResponse(demoPlaylist());
         return HttpResponse::text(404);
     }
@@ -145,6 +149,8 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
         response.setDelivery(truncated ? HttpResponse::Delivery::CutShort : HttpResponse::Delivery::Stall, whole.size());
         return response;
     }
+    if (name == u"hang.m3u") // not even the head, unlike stall.m3u
+        return HttpResponse::neverAnswered();
     if (name == u"empty.m3u")
         return playlistResponse({});
     if (name == u"redirect.m3u")
