@@ -9,6 +9,7 @@
 #include "velmo_mova_player_screen.h"
 #include "video_slot.h"
 #include "tests/support/demo_portal_process.h"
+#include "tests/support/playback_services_fixture.h"
 #include "tools/demo_portal/demo_catalog.h"
 
 #include <QElapsedTimer>
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int timeoutMs = 30000;
 constexpr int cycles = 50;
+// No sound device needed, no youtube-dl hook.
+const PlaybackEngine::OptionList quietOptions{{"ao", "null"}, {"ytdl", "no"}};
 
 double residentMegabytes()
 {
@@ -64,7 +67,7 @@ double median(QList<double> values)
 // the window has swapped the first frame drawn after the engine showed a picture.
 double openToFirstFrame(QQuickWindow &window, VideoSlot &slot, const QString &url)
 {
-    PlaybackEngine engine;
+    PlaybackEngine engine(quietOptions);
     auto *video = new PlaybackVideoOutput(&engine);
     slot.setVideo(video);
     if (!QTest::qWaitFor([&] { return engine.hasVideoOutput(); }, timeoutMs))
@@ -97,9 +100,7 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QLoggingCategory::setFilterRules(u"velmo.*.debug=false\nvelmo.*.info=false"_s);
-    PlaybackEngine::setProcessOptions({{"ao", "null"}, {"ytdl", "no"}});
-    QTemporaryDir dataDir;
-    qputenv("VELMO_DATA_DIR", dataDir.path().toUtf8());
+    PlaybackServicesFixture services;
 
     const QString portalData = u"velmo-tst-playback-engine-portal"_s;
     DemoPortalProcess portal;
@@ -125,7 +126,7 @@ int main(int argc, char *argv[])
     malloc_trim(0);
     const double before = residentMegabytes();
     {
-        PlaybackEngine engine;
+        PlaybackEngine engine(quietOptions);
         auto *video = new PlaybackVideoOutput(&engine);
         slot.setVideo(video);
         if (!QTest::qWaitFor([&] { return engine.hasVideoOutput(); }, timeoutMs))
@@ -155,6 +156,7 @@ int main(int argc, char *argv[])
     QList<double> early, late;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         auto screen = std::make_unique<VelmoMovaPlayerScreen>();
+        screen->setServices(&services.services);
         screen->setTitle(u"Demo"_s);
         screen->setUrl(localFilm);
         QSignalSpy initialized(screen.get(), &VelmoMovaPlayerScreen::initialized);

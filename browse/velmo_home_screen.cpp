@@ -1,11 +1,7 @@
 #include "velmo_home_screen.h"
 
-#include "velmo_watch_history_service.h"
 #include "store_error.h"
-#include "app_preferences_store.h"
-#include "velmo_playlist_store.h"
-#include "portal_user_address.h"
-#include "legal_agreement_store.h"
+#include "velmo_watch_history_service.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,7 +34,16 @@ VelmoHomeScreen::VelmoHomeScreen(QObject *parent)
 VelmoHomeScreen::~VelmoHomeScreen()
 {
     if (_historyListener)
-        WatchHistoryService::instance().removeListener(*_historyListener);
+        _services->history().removeListener(*_historyListener);
+}
+
+void VelmoHomeScreen::setServices(BrowseServices *services)
+{
+    if (_services == services)
+        return;
+    Q_ASSERT_X(!_services, "VelmoHomeScreen", "the services are set once");
+    _services = services;
+    Q_EMIT servicesChanged();
 }
 
 QString VelmoHomeScreen::urlHint()
@@ -73,17 +78,17 @@ std::optional<VelmoHomeScreen::Credentials> VelmoHomeScreen::_extractCredentials
     return Credentials{parts.at(0), parts.at(1)};
 }
 
-QString VelmoHomeScreen::_processInput(const QString &input)
+QString VelmoHomeScreen::_processInput(const QString &input) const
 {
     const QString trimmed = input.trimmed();
     if (isUrl(trimmed))
         return trimmed;
     if (trimmed.contains(u'/'))
-        return PortalUserAddress::forPath(trimmed);
+        return _services->portalUsers().forPath(trimmed);
     // Several words are a code: the loader turns it into the portal's code address.
     if (trimmed.split(u' ').size() > 2)
         return trimmed;
-    return PortalUserAddress::forPath(trimmed);
+    return _services->portalUsers().forPath(trimmed);
 }
 
 void VelmoHomeScreen::open()
@@ -92,13 +97,13 @@ void VelmoHomeScreen::open()
     _loadContinueWatching();
     _checkHeroBannerState();
     if (!_historyListener)
-        _historyListener = WatchHistoryService::instance().addListener([this] { _onWatchHistoryChanged(); });
+        _historyListener = _services->history().addListener([this] { _onWatchHistoryChanged(); });
 }
 
 void VelmoHomeScreen::_loadSavedPlaylists()
 {
     try {
-        _savedPlaylists.setPlaylists(VelmoPlaylistStore::loadPlaylists());
+        _savedPlaylists.setPlaylists(_services->playlists().loadPlaylists());
     } catch (const StoreError &error) {
         _notice.show(error.message());
     }
@@ -112,13 +117,13 @@ void VelmoHomeScreen::_loadSavedPlaylists()
 void VelmoHomeScreen::_loadContinueWatching()
 {
     // The history was loaded at start-up; the list in memory is the authority from then on.
-    _continueWatching.setItems(WatchHistoryService::instance().continueWatching());
+    _continueWatching.setItems(_services->history().continueWatching());
     Q_EMIT continueWatchingCountChanged();
 }
 
 void VelmoHomeScreen::_checkHeroBannerState()
 {
-    const bool show = !AppPreferencesStore::isHeroBannerDismissed();
+    const bool show = !_services->appPreferences().isHeroBannerDismissed();
     if (_showHero == show)
         return;
     _showHero = show;
@@ -133,7 +138,7 @@ void VelmoHomeScreen::_onWatchHistoryChanged()
 void VelmoHomeScreen::dismissHero()
 {
     try {
-        AppPreferencesStore::setHeroBannerDismissed();
+        _services->appPreferences().setHeroBannerDismissed();
     } catch (const StoreError &error) {
         _notice.show(error.message());
         return;
@@ -144,14 +149,14 @@ void VelmoHomeScreen::dismissHero()
 
 void VelmoHomeScreen::_ensureLegalAgreementAccepted()
 {
-    if (!LegalAgreementStore::hasAcceptedWatchlistAgreement())
+    if (!_services->agreement().hasAcceptedWatchlistAgreement())
         Q_EMIT agreementRequired();
 }
 
 void VelmoHomeScreen::acceptAgreement()
 {
     try {
-        LegalAgreementStore::acceptWatchlistAgreement();
+        _services->agreement().acceptWatchlistAgreement();
     } catch (const StoreError &error) {
         // Accepted for this run; the dialog comes back at the next start.
         _notice.show(error.message());
@@ -250,23 +255,25 @@ QCoro::Task<void> VelmoHomeScreen::_submit()
     setInputError({});
 
     QPointer<VelmoHomeScreen> self(this);
+    // The services outlive every screen; the screen itself may be gone after any co_await.
+    BrowseServices &services = *_services;
     _submitting = true;
     const std::optional<Credentials> credentials = _extractCredentials(text);
     const QString address = _processInput(text);
     // A portal user's password stays out of the saved playlists (see PortalUserAddress).
-    const QString savedAddress = credentials ? PortalUserAddress::savedForm(credentials->userName) : address;
+    const QString savedAddress = credentials ? services.portalUsers().savedForm(credentials->userName) : address;
     QString name = _nameText.trimmed();
     if (name.isEmpty())
         name = credentials ? credentials->userName : text;
     try {
         if (credentials) {
-            co_await AppPreferencesStore::saveDisplayConfig(credentials->userName, credentials->password);
-            co_await PortalUserAddress::rememberPassword(credentials->userName, credentials->password);
+            co_await services.appPreferences().saveDisplayConfig(credentials->userName, credentials->password);
+            co_await services.portalUsers().rememberPassword(credentials->userName, credentials->password);
             // The sign-in merge of the local watchlist starts here once the watchlist client exists.
         }
         if (!self)
             co_return;
-        VelmoPlaylistStore::addPlaylist(savedAddress, name);
+        services.playlists().addPlaylist(savedAddress, name);
     } catch (const StoreError &error) {
         if (self) {
             _submitting = false;
@@ -290,7 +297,7 @@ QCoro::Task<void> VelmoHomeScreen::_openSaved(QString url, QString name)
     QPointer<VelmoHomeScreen> self(this);
     std::optional<QString> address;
     try {
-        address = co_await PortalUserAddress::resolve(url);
+        address = co_await _services->portalUsers().resolve(url);
     } catch (const StoreError &error) {
         if (self)
             _notice.show(error.message());
@@ -314,7 +321,7 @@ void VelmoHomeScreen::_renamePlaylist(const QString &url, const QString &newName
     if (trimmed.isEmpty() || (current != playlists.end() && current->name == trimmed))
         return;
     try {
-        VelmoPlaylistStore::renamePlaylist(url, trimmed);
+        _services->playlists().renamePlaylist(url, trimmed);
     } catch (const StoreError &error) {
         _notice.show(error.message());
         return;
@@ -326,7 +333,7 @@ void VelmoHomeScreen::_renamePlaylist(const QString &url, const QString &newName
 void VelmoHomeScreen::_deletePlaylist(const QString &url)
 {
     try {
-        VelmoPlaylistStore::removePlaylist(url);
+        _services->playlists().removePlaylist(url);
     } catch (const StoreError &error) {
         _notice.show(error.message());
         return;
@@ -339,7 +346,7 @@ void VelmoHomeScreen::_deletePlaylist(const QString &url)
 QCoro::Task<void> VelmoHomeScreen::_forgetPassword(QString url)
 {
     try {
-        co_await PortalUserAddress::forgetPassword(url);
+        co_await _services->portalUsers().forgetPassword(url);
     } catch (const StoreError &error) {
         qCWarning(lcHome) << "Cannot remove a removed playlist's password:" << error.message();
     }
@@ -357,7 +364,7 @@ void VelmoHomeScreen::_resumeWatching(int row)
 void VelmoHomeScreen::_removeFromContinueWatching(const QString &source)
 {
     try {
-        WatchHistoryService::instance().removeItem(source);
+        _services->history().removeItem(source);
     } catch (const StoreError &error) {
         _notice.show(error.message());
         return;
@@ -368,7 +375,7 @@ void VelmoHomeScreen::_removeFromContinueWatching(const QString &source)
 void VelmoHomeScreen::clearContinueWatching()
 {
     try {
-        WatchHistoryService::instance().clearAll();
+        _services->history().clearAll();
     } catch (const StoreError &error) {
         _notice.show(error.message());
     }

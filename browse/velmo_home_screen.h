@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse_services.h"
 #include "continue_watching_model.h"
 #include "saved_playlists_model.h"
 #include "timed_notice.h"
@@ -19,6 +20,7 @@ class VelmoHomeScreen : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(BrowseServices *services READ services WRITE setServices NOTIFY servicesChanged REQUIRED FINAL)
     Q_PROPERTY(QString urlText READ urlText WRITE setUrlText NOTIFY urlTextChanged FINAL)
     Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY nameTextChanged FINAL)
     Q_PROPERTY(QString inputError READ inputError NOTIFY inputErrorChanged FINAL)
@@ -36,6 +38,10 @@ class VelmoHomeScreen : public QObject
 public:
     explicit VelmoHomeScreen(QObject *parent = nullptr);
     ~VelmoHomeScreen() override;
+
+    [[nodiscard]] BrowseServices *services() const { return _services; }
+    // Set once, before open().
+    void setServices(BrowseServices *services);
 
     [[nodiscard]] QString urlText() const { return _urlText; }
     void setUrlText(const QString &text);
@@ -63,7 +69,7 @@ public:
     [[nodiscard]] static std::optional<Credentials> _extractCredentials(const QString &input);
     // The playlist address of what the user typed: a URL as it is, a code or a user name and
     // password as the portal user address; three or more words stay as they are (a code).
-    [[nodiscard]] static QString _processInput(const QString &input);
+    [[nodiscard]] QString _processInput(const QString &input) const;
 
     // Reads the saved playlists, the continue-watching row and the hero state, and follows the
     // watch history from now on.
@@ -91,6 +97,7 @@ public:
     Q_INVOKABLE void clearContinueWatching();
 
 Q_SIGNALS:
+    void servicesChanged();
     void urlTextChanged();
     void nameTextChanged();
     void inputErrorChanged();
@@ -117,6 +124,7 @@ private:
     void setAddCardOpen(bool open);
     void setAddStep(int step);
 
+    BrowseServices *_services = nullptr;
     QString _urlText;
     QString _nameText;
     QString _inputError;

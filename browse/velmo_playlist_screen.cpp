@@ -72,6 +72,20 @@ VelmoPlaylistScreen::VelmoPlaylistScreen(QObject *parent)
 {
 }
 
+VelmoPlaylistScreen::~VelmoPlaylistScreen()
+{
+    _transfers->cancel();
+}
+
+void VelmoPlaylistScreen::setServices(BrowseServices *services)
+{
+    if (_services == services)
+        return;
+    Q_ASSERT_X(!_services, "VelmoPlaylistScreen", "the services are set once");
+    _services = services;
+    Q_EMIT servicesChanged();
+}
+
 int VelmoPlaylistScreen::itemCount() const
 {
     return _index ? int(_index->size()) : 0;
@@ -104,7 +118,7 @@ void VelmoPlaylistScreen::refresh()
 
 void VelmoPlaylistScreen::_loadPlaylistHeroPreference()
 {
-    _heroDismissed = AppPreferencesStore::isPlaylistHeroDismissed();
+    _heroDismissed = _services->appPreferences().isPlaylistHeroDismissed();
     _heroStateKnown = true;
     Q_EMIT heroVisibleChanged();
 }
@@ -114,7 +128,7 @@ void VelmoPlaylistScreen::dismissHero()
     _heroDismissed = true;
     Q_EMIT heroVisibleChanged();
     try {
-        AppPreferencesStore::setPlaylistHeroDismissed();
+        _services->appPreferences().setPlaylistHeroDismissed();
     } catch (const StoreError &error) {
         _notice.show(error.message());
     }
@@ -134,7 +148,9 @@ QCoro::Task<void> VelmoPlaylistScreen::_loadPlaylist()
     setLoading(true, {});
     QString error;
     try {
-        VelmoPlaylist playlist = co_await VelmoService::fetchPlaylist(_playlistInput);
+        const HttpClient http = _services->http();
+        VelmoPlaylist playlist =
+            co_await VelmoService::fetchPlaylist(http, _services->settings(), _playlistInput, _transfers);
         if (!self)
             co_return;
         auto indexing = [playlist = std::move(playlist)]() mutable { return indexPlaylist(std::move(playlist)); };
@@ -167,9 +183,9 @@ QCoro::Task<void> VelmoPlaylistScreen::_loadPopularChannels()
     QPointer<VelmoPlaylistScreen> self(this);
     _popularLoading = true;
     Q_EMIT popularChanged();
-    const HttpClient client;
-    const HttpResponse response =
-        co_await client.get(Settings::instance().portalHttpsBase + u"/popularchannels/api_channels.php"_s);
+    const HttpClient http = _services->http();
+    const QString address = _services->settings().portalHttpsBase + u"/popularchannels/api_channels.php"_s;
+    const HttpResponse response = co_await http.get(address, {}, _transfers);
     if (!self)
         co_return;
     if (std::optional<QVariantList> channels = parsePopularChannels(response))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse_services.h"
 #include "playlist_categorization.h"
 #include "playlist_rows_model.h"
 #include "timed_notice.h"
@@ -20,6 +21,7 @@ class VelmoPlaylistScreen : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(BrowseServices *services READ services WRITE setServices NOTIFY servicesChanged REQUIRED FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     Q_PROPERTY(QString errorText READ errorText NOTIFY loadingChanged FINAL)
     Q_PROPERTY(bool heroVisible READ heroVisible NOTIFY heroVisibleChanged FINAL)
@@ -42,6 +44,12 @@ public:
     Q_ENUM(Body)
 
     explicit VelmoPlaylistScreen(QObject *parent = nullptr);
+    // Closing the screen stops its downloads.
+    ~VelmoPlaylistScreen() override;
+
+    [[nodiscard]] BrowseServices *services() const { return _services; }
+    // Set once, before open().
+    void setServices(BrowseServices *services);
 
     [[nodiscard]] bool loading() const { return _loading; }
     [[nodiscard]] QString errorText() const { return _errorText; }
@@ -90,6 +98,7 @@ public:
     QCoro::Task<void> _loadPlaylist();
 
 Q_SIGNALS:
+    void servicesChanged();
     void loadingChanged();
     void heroVisibleChanged();
     void contentChanged();
@@ -107,6 +116,9 @@ private:
     void applyDisplayList();
     void setLoading(bool loading, const QString &errorText);
 
+    BrowseServices *_services = nullptr;
+    // Every download of the screen goes with it.
+    std::shared_ptr<HttpCancelHandle> _transfers = std::make_shared<HttpCancelHandle>();
     QString _playlistInput;
     bool _loading = true;
     QString _errorText;

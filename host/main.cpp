@@ -24,8 +24,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Velmo Player"));
     QGuiApplication::setOrganizationName(QStringLiteral("Velmo"));
 
+    // Every service of the application, made once; it outlives the user interface that uses it.
+    VelmoApp::Application app;
     QQmlApplicationEngine engine;
-    if (!VelmoApp::main(engine))
+    if (!app.start(engine))
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)

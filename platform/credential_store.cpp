@@ -6,8 +6,6 @@
 #include <QLoggingCategory>
 #include <qt6keychain/keychain.h>
 
-#include <map>
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcCredentials, "velmo.credentials")
 
@@ -30,39 +28,18 @@ QCoro::Task<void> finished(Job &job)
     co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
-// VELMO_DATA_DIR relocates all state, the saved passwords included: their entries are keyed by
-// the folder, so a relocated run (a test, a demo) never reads or overwrites the user's own.
-QString entryKey(QString key)
-{
-    if (qEnvironmentVariableIsSet("VELMO_DATA_DIR"))
-        key += u'@' + qEnvironmentVariable("VELMO_DATA_DIR");
-    return key;
-}
-
-const QString serviceName = u"Velmo Player"_s;
-
 } // namespace
 
-CredentialStore &CredentialStore::instance()
-{
-    static CredentialStore store(serviceName, entryKey(u"portal_sync_token"_s));
-    return store;
-}
-
-CredentialStore &CredentialStore::forPlaylistUser(const QString &userName)
-{
-    static std::map<QString, std::unique_ptr<CredentialStore>> stores;
-    std::unique_ptr<CredentialStore> &store = stores[userName];
-    if (!store)
-        store = std::make_unique<CredentialStore>(serviceName, entryKey(u"portal_playlist_password:"_s + userName));
-    return *store;
-}
-
-CredentialStore::CredentialStore(QString service, QString key, QObject *parent)
+CredentialStore::CredentialStore(QString service, QString scope, QObject *parent)
     : QObject(parent)
     , _service(std::move(service))
-    , _key(std::move(key))
+    , _scope(std::move(scope))
 {
+}
+
+QString CredentialStore::entryKey(const QString &key) const
+{
+    return _scope.isEmpty() ? key : key + u'@' + _scope;
 }
 
 void CredentialStore::fallBackToMemory(const QString &reason)
@@ -74,11 +51,11 @@ void CredentialStore::fallBackToMemory(const QString &reason)
     Q_EMIT persistentChanged();
 }
 
-QCoro::Task<std::optional<QString>> CredentialStore::readPassword()
+QCoro::Task<std::optional<QString>> CredentialStore::readPassword(QString key)
 {
     if (!_inMemory) {
         QKeychain::ReadPasswordJob job(_service);
-        job.setKey(_key);
+        job.setKey(entryKey(key));
         co_await finished(job);
         if (job.error() == QKeychain::NoError)
             co_return job.textData();
@@ -88,14 +65,15 @@ QCoro::Task<std::optional<QString>> CredentialStore::readPassword()
             throw StoreError(u"Could not read the saved password: "_s + job.errorString());
         fallBackToMemory(job.errorString());
     }
-    co_return _memoryPassword;
+    const auto found = _memoryPasswords.constFind(key);
+    co_return found == _memoryPasswords.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
-QCoro::Task<void> CredentialStore::writePassword(QString password)
+QCoro::Task<void> CredentialStore::writePassword(QString key, QString password)
 {
     if (!_inMemory) {
         QKeychain::WritePasswordJob job(_service);
-        job.setKey(_key);
+        job.setKey(entryKey(key));
         job.setTextData(password);
         co_await finished(job);
         if (job.error() == QKeychain::NoError)
@@ -104,16 +82,16 @@ QCoro::Task<void> CredentialStore::writePassword(QString password)
             throw StoreError(u"Could not save the password: "_s + job.errorString());
         fallBackToMemory(job.errorString());
     }
-    _memoryPassword = std::move(password);
+    _memoryPasswords.insert(key, std::move(password));
 }
 
-QCoro::Task<void> CredentialStore::deletePassword()
+QCoro::Task<void> CredentialStore::deletePassword(QString key)
 {
-    _memoryPassword.reset();
+    _memoryPasswords.remove(key);
     if (_inMemory)
         co_return;
     QKeychain::DeletePasswordJob job(_service);
-    job.setKey(_key);
+    job.setKey(entryKey(key));
     co_await finished(job);
     if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound)
         co_return;

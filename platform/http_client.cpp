@@ -1,11 +1,11 @@
 #include "http_client.h"
 
-#include "network_access.h"
-
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +22,10 @@ bool isTransportError(QNetworkReply::NetworkError error)
 void HttpCancelHandle::cancel()
 {
     _cancelled = true;
-    if (_reply)
-        _reply->abort();
+    for (const QPointer<QNetworkReply> &reply : std::exchange(_replies, {})) {
+        if (reply)
+            reply->abort();
+    }
 }
 
 QByteArray HttpResponse::header(const QByteArray &name) const
@@ -34,8 +36,14 @@ QByteArray HttpResponse::header(const QByteArray &name) const
     return {};
 }
 
-HttpClient::HttpClient(Options options)
-    : _options(std::move(options))
+HttpClient::HttpClient(QNetworkAccessManager &network)
+    : HttpClient(network, Options())
+{
+}
+
+HttpClient::HttpClient(QNetworkAccessManager &network, Options options)
+    : _network(&network)
+    , _options(std::move(options))
 {
 }
 
@@ -84,12 +92,13 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     if (!_options.followRedirects)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkAccessManager &manager = NetworkAccess::manager();
-    QNetworkReply *reply = verb == Verb::Get ? manager.get(request)
-                         : verb == Verb::Head ? manager.head(request)
-                                              : manager.post(request, body);
-    if (cancel)
-        cancel->_reply = reply;
+    QNetworkReply *reply = verb == Verb::Get ? _network->get(request)
+                         : verb == Verb::Head ? _network->head(request)
+                                              : _network->post(request, body);
+    if (cancel) {
+        cancel->_replies.removeIf([](const QPointer<QNetworkReply> &earlier) { return earlier.isNull(); });
+        cancel->_replies.append(reply);
+    }
 
     // Time-outs: the connect timer runs until the request is written; from then on the receive
     // timer is restarted by every sign of life of the server.

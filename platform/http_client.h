@@ -9,10 +9,14 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+class QNetworkAccessManager;
+
 #include <chrono>
 #include <memory>
 
-// Cancels a request in flight; a handle may be made before the request starts.
+// Cancels the requests in flight that were given it, and every later one; a handle may be made
+// before the requests start. A screen holds one for all its transfers and cancels it when it
+// closes.
 class HttpCancelHandle
 {
 public:
@@ -22,7 +26,7 @@ public:
 private:
     friend class HttpClient;
     bool _cancelled = false;
-    QPointer<QNetworkReply> _reply;
+    QList<QPointer<QNetworkReply>> _replies;
 };
 
 struct HttpResponse
@@ -53,8 +57,9 @@ public:
         bool followRedirects = true;
     };
 
-    HttpClient() = default;
-    explicit HttpClient(Options options);
+    // Requests go through `network`, which must outlive the client.
+    explicit HttpClient(QNetworkAccessManager &network);
+    HttpClient(QNetworkAccessManager &network, Options options);
 
     [[nodiscard]] QUrl resolve(const QString &pathOrUrl, const QUrlQuery &query = {}) const;
 
@@ -70,5 +75,6 @@ private:
     QCoro::Task<HttpResponse> send(Verb verb, QUrl url, QByteArray body, QByteArray contentType,
                                    std::shared_ptr<HttpCancelHandle> cancel) const;
 
+    QNetworkAccessManager *_network;
     Options _options;
 };

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -28,14 +29,9 @@ qint64 toMicroseconds(double seconds)
 
 } // namespace
 
-MprisService &MprisService::instance()
-{
-    static MprisService service;
-    return service;
-}
-
-MprisService::MprisService()
-    : _player(new MprisPlayerAdaptor(this))
+MprisService::MprisService(QObject *parent)
+    : QObject(parent)
+    , _player(new MprisPlayerAdaptor(this))
 {
     new MprisRootAdaptor(this);
 }
@@ -89,7 +85,7 @@ void MprisService::setLength(double seconds)
 
 void MprisService::setPosition(double seconds)
 {
-    _state.positionUs = toMicroseconds(seconds);
+    _state.positionUs = std::max<qint64>(0, toMicroseconds(seconds));
 }
 
 void MprisService::setPlaying(bool playing)

@@ -28,7 +28,7 @@ public:
         quint64 trackNumber = 0;
     };
 
-    static MprisService &instance();
+    explicit MprisService(QObject *parent = nullptr);
 
     // A player appears: the desktop may control it from now on.
     void attach();
@@ -41,6 +41,7 @@ public:
     // Zero, negative or not a number: unknown.
     void setLength(double seconds);
     // Not announced (clients extrapolate it from the playback status), so cheap to call often.
+    // Never negative: a live stream's clock may start below zero.
     void setPosition(double seconds);
     void setPlaying(bool playing);
     void setCanSeek(bool canSeek);
@@ -59,7 +60,6 @@ Q_SIGNALS:
     void raiseRequested();
 
 private:
-    MprisService();
     void publish();
     void announceChanges();
 

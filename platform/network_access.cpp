@@ -1,30 +1,12 @@
 #include "network_access.h"
 
-#include "settings.h"
-
-#include <QNetworkAccessManager>
 #include <QSslConfiguration>
 
-#include <mutex>
-
-namespace {
-
-void trustExtraCertificates()
+void NetworkAccess::trustCertificates(const QList<QSslCertificate> &certificates)
 {
-    const auto &extra = Settings::instance().extraCaCertificates;
-    if (extra.isEmpty())
+    if (certificates.isEmpty())
         return;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(extra);
+    configuration.addCaCertificates(certificates);
     QSslConfiguration::setDefaultConfiguration(configuration);
-}
-
-} // namespace
-
-QNetworkAccessManager &NetworkAccess::manager()
-{
-    static std::once_flag trusted;
-    std::call_once(trusted, trustExtraCertificates);
-    thread_local QNetworkAccessManager manager;
-    return manager;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-class QNetworkAccessManager;
+#include <QList>
+#include <QSslCertificate>
 
 namespace NetworkAccess {
 
-// The access manager of the calling thread (Qt's managers are bound to one thread). The first
-// call of the process adds the extra CA certificates of the settings to the default TLS
-// configuration, before any connection exists; peer verification is never turned off.
-QNetworkAccessManager &manager();
+// Adds extra trusted CA certificates (the settings' VELMO_CA_CERTIFICATES) to the process's
+// default TLS configuration. Called once at start-up, before the first connection; peer
+// verification is never turned off.
+void trustCertificates(const QList<QSslCertificate> &certificates);
 
 } // namespace NetworkAccess

@@ -1,6 +1,5 @@
 #include "preference_store.h"
 
-#include "data_paths.h"
 #include "store_error.h"
 
 #include <QDateTime>
@@ -17,12 +16,6 @@
 Q_LOGGING_CATEGORY(lcPrefs, "velmo.prefs")
 
 using namespace Qt::StringLiterals;
-
-PreferenceStore &PreferenceStore::instance()
-{
-    static PreferenceStore store(DataPaths::dataDir() + u"/preferences.json"_s);
-    return store;
-}
 
 PreferenceStore::PreferenceStore(QString filePath)
     : _filePath(std::move(filePath))

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The process-wide key-value preference store: text, boolean, integer and list-of-text values,
+// The key-value preference store: text, boolean, integer and list-of-text values,
 // held in memory and written through to one JSON file. Every change is written at once,
 // atomically (temporary file + rename), in the order the changes are made; a failed write
 // leaves both the file and the in-memory value as they were and throws StoreError.
@@ -15,9 +15,6 @@
 class PreferenceStore
 {
 public:
-    // The store of this process, in DataPaths::dataDir()/preferences.json.
-    static PreferenceStore &instance();
-
     explicit PreferenceStore(QString filePath);
 
     // A value of another kind than asked for reads as absent.

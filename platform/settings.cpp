@@ -36,12 +36,6 @@ QList<QSslCertificate> loadCertificates(const QString &pathList)
 
 } // namespace
 
-const Settings &Settings::instance()
-{
-    static const Settings settings = fromEnvironment();
-    return settings;
-}
-
 Settings Settings::fromEnvironment()
 {
     Settings s;

@@ -10,9 +10,8 @@
 class Settings
 {
 public:
-    // The process-wide settings, read from the environment on first use.
-    static const Settings &instance();
-    // Reads the settings from the environment now; tests use it after changing variables.
+    // The settings as the environment gives them now. The application reads them once at
+    // start-up and hands them to whoever needs them.
     static Settings fromEnvironment();
 
     QString portalHost;

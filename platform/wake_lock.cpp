@@ -26,10 +26,27 @@ QDBusMessage screenSaverCall(const QString &method)
 } // namespace
 #endif
 
-WakeLock &WakeLock::instance()
+WakeLock::WakeLock(QObject *parent)
+    : QObject(parent)
 {
-    static WakeLock lock;
-    return lock;
+}
+
+WakeLock::~WakeLock()
+{
+    disable();
+}
+
+void WakeLock::hold(const void *holder)
+{
+    _holders.insert(holder);
+    enable();
+}
+
+void WakeLock::release(const void *holder)
+{
+    _holders.remove(holder);
+    if (_holders.isEmpty())
+        disable();
 }
 
 void WakeLock::enable()

@@ -2,13 +2,15 @@
 
 #include <QObject>
 
+#include <QSet>
+
 #include <optional>
 
 class QDBusPendingCallWatcher;
 
-// Keeps the display awake while a video plays. One per process, shared by every player: the last
-// call wins (two enable() and one disable() release it), because a player that stops wants the
-// screen to dim again whatever came before.
+// Keeps the display awake while a video plays. One per application, shared by every player: each
+// player holds it while its video plays, and the display may dim again once no player holds it
+// (a film paused in the player must not keep it awake for the mini player that was closed).
 // Linux: the freedesktop ScreenSaver inhibit over the session bus, asynchronously. Where there is
 // no session bus or no screen saver service the screen may dim during playback, and that is all:
 // one line in the log, never an error for the user.
@@ -17,14 +19,17 @@ class WakeLock : public QObject
 {
     Q_OBJECT
 public:
-    static WakeLock &instance();
+    explicit WakeLock(QObject *parent = nullptr);
+    ~WakeLock() override;
 
-    void enable();
-    void disable();
+    // Holding twice is holding once; releasing what is not held does nothing.
+    void hold(const void *holder);
+    void release(const void *holder);
     [[nodiscard]] bool isEnabled() const { return _enabled; }
 
 private:
-    WakeLock() = default;
+    void enable();
+    void disable();
 
 #ifndef Q_OS_WIN
     void inhibit();
@@ -37,5 +42,6 @@ private:
     std::optional<uint> _cookie;
     bool _unavailableReported = false;
 #endif
+    QSet<const void *> _holders;
     bool _enabled = false;
 };

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "libmpv.h"
+#include "mpv_terminator.h"
 
 #include <algorithm>
 #include <utility>
@@ -151,20 +152,10 @@ double doubleValue(const mpv_event_property &property)
     return *static_cast<const double *>(property.data);
 }
 
-PlaybackEngine::OptionList &processOptions()
-{
-    static PlaybackEngine::OptionList options;
-    return options;
-}
-
 } // namespace
 
-void PlaybackEngine::setProcessOptions(OptionList options)
-{
-    processOptions() = std::move(options);
-}
-
-PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent)
+PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent,
+                               std::shared_ptr<MpvTerminator> terminator)
     : QObject(parent)
 {
     if (!mpv())
@@ -176,7 +167,7 @@ PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent)
     }
     // Video stays off until a video output is attached.
     mpv()->set_option_string(_handle, "vid", "no");
-    for (const auto &[name, value] : processOptions() + extraOptions) {
+    for (const auto &[name, value] : extraOptions) {
         if (const int status = mpv()->set_option_string(_handle, name.constData(), value.constData()); status < 0)
             qCWarning(lcPlayer) << "libmpv option" << name << "=" << value << "refused:" << mpv()->error_string(status);
     }
@@ -185,7 +176,12 @@ PlaybackEngine::PlaybackEngine(const OptionList &extraOptions, QObject *parent)
         mpv()->terminate_destroy(std::exchange(_handle, nullptr));
         return;
     }
-    _owner.reset(_handle, [](mpv_handle *handle) { mpv()->terminate_destroy(handle); });
+    _owner.reset(_handle, [terminator = std::move(terminator)](mpv_handle *handle) {
+        if (terminator)
+            terminator->terminate(handle);
+        else
+            mpv()->terminate_destroy(handle);
+    });
     applyCreationOptions();
     mpv()->request_log_messages(_handle, "warn");
     observeProperties();
@@ -201,10 +197,8 @@ PlaybackEngine::~PlaybackEngine()
     mpv()->set_wakeup_callback(_handle, nullptr, nullptr);
     // A video output may keep the player alive a little longer (until its render thread has
     // freed the render context): silence it now, the user has left.
-    if (_owner.use_count() > 1) {
-        const char *stopCommand[] = {"stop", nullptr};
-        mpv()->command(_handle, stopCommand);
-    }
+    if (_owner.use_count() > 1)
+        command({"stop"});
     _handle = nullptr;
     _owner.reset();
 }
@@ -281,12 +275,20 @@ void PlaybackEngine::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_START_FILE:
         _fileLoaded = true;
+        _openFinished = false;
         _hardwareDecoderFailed = false;
         setBuffering(true);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        readTrackList();
+        _openFinished = true;
+        Q_EMIT openFinished();
         break;
     case MPV_EVENT_END_FILE:
         _fileLoaded = false;
         setBuffering(false);
+        if (!std::exchange(_openFinished, true))
+            Q_EMIT openFinished();
         break;
     case MPV_EVENT_COMMAND_REPLY:
     case MPV_EVENT_SET_PROPERTY_REPLY:

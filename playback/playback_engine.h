@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+class MpvTerminator;
 struct mpv_handle;
 struct mpv_event;
 struct mpv_event_property;
@@ -39,10 +40,13 @@ public:
     // pass e.g. {"ao", "null"} and {"ytdl", "no"}. The process must use the "C" numeric locale,
     // or libmpv refuses to start: the engine then logs it and does nothing (isValid() is false),
     // as it does when libmpv cannot be loaded (see libmpv.h).
-    explicit PlaybackEngine(const OptionList &extraOptions = {}, QObject *parent = nullptr);
-    // Destroys the libmpv player; a drain call still queued for this engine never runs. Signals
-    // are emitted while libmpv events are handled: a slot of one of them that wants the engine
-    // gone uses deleteLater(), not delete.
+    // With a `terminator` the libmpv player ends on the terminator's thread (see MpvTerminator);
+    // without one, on the thread that lets go of it last.
+    explicit PlaybackEngine(const OptionList &extraOptions = {}, QObject *parent = nullptr,
+                            std::shared_ptr<MpvTerminator> terminator = {});
+    // Silences and lets go of the libmpv player (see above); a drain call still queued for this
+    // engine never runs. Signals are emitted while libmpv events are handled: a slot of one of
+    // them that wants the engine gone uses deleteLater(), not delete.
     ~PlaybackEngine() override;
 
     [[nodiscard]] bool isValid() const { return _handle != nullptr; }
@@ -55,10 +59,6 @@ public:
     // through it (`vo` "libmpv", `hwdec` "auto", `vid` "auto").
     void attachVideoOutput();
     [[nodiscard]] bool hasVideoOutput() const { return _videoOutputAttached; }
-
-    // Options added to every engine made afterwards, before its own `extraOptions`: the test
-    // programs that run the whole application pass {"ao", "null"} here.
-    static void setProcessOptions(OptionList options);
 
     // Sets a libmpv property from its text form and waits for libmpv to take it; false with
     // `error` filled in when it refuses. (QObject's own setProperty stays reachable.)
@@ -88,6 +88,8 @@ public:
     [[nodiscard]] const PlaybackTrack &currentAudioTrack() const { return _currentAudioTrack; }
     [[nodiscard]] const PlaybackTrack &currentSubtitleTrack() const { return _currentSubtitleTrack; }
     [[nodiscard]] const QString &subtitleText() const { return _subtitleText; }
+    // Opening the current file is over (see openFinished).
+    [[nodiscard]] bool isOpenFinished() const { return _openFinished; }
 
 Q_SIGNALS:
     void playingChanged(bool playing);
@@ -99,6 +101,9 @@ Q_SIGNALS:
     void subtitleTextChanged(const QString &text);
     // An error reported by libmpv while opening or playing (one signal per log line).
     void error(const QString &text);
+    // Opening the current file is over: it opened and its tracks are known (the track lists are up
+    // to date when this comes), or it failed (its errors came before).
+    void openFinished();
     void videoOutputAttached();
 
 private:
@@ -147,6 +152,7 @@ private:
     bool _hardwareDecoderFailed = false;
     // A file is loaded (between the start and the end of a file).
     bool _fileLoaded = false;
+    bool _openFinished = false;
     // The application asked for the current pause: libmpv going idle then is not buffering.
     bool _pauseRequested = false;
 };

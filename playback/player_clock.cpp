@@ -31,17 +31,14 @@ private:
     std::function<void()> _onTimeout;
 };
 
-class SystemClock : public PlayerClock
-{
-public:
-    [[nodiscard]] TimePoint now() const override { return std::chrono::steady_clock::now(); }
-    [[nodiscard]] std::unique_ptr<PlayerTimer> makeTimer() override { return std::make_unique<SystemTimer>(); }
-};
-
 } // namespace
 
-PlayerClock &PlayerClock::system()
+PlayerClock::TimePoint SystemPlayerClock::now() const
 {
-    static SystemClock clock;
-    return clock;
+    return std::chrono::steady_clock::now();
+}
+
+std::unique_ptr<PlayerTimer> SystemPlayerClock::makeTimer()
+{
+    return std::make_unique<SystemTimer>();
 }

@@ -24,7 +24,12 @@ public:
     virtual ~PlayerClock() = default;
     [[nodiscard]] virtual TimePoint now() const = 0;
     [[nodiscard]] virtual std::unique_ptr<PlayerTimer> makeTimer() = 0;
+};
 
-    // Real time and QTimers on the calling thread.
-    [[nodiscard]] static PlayerClock &system();
+// Real time, and QTimers on the calling thread.
+class SystemPlayerClock : public PlayerClock
+{
+public:
+    [[nodiscard]] TimePoint now() const override;
+    [[nodiscard]] std::unique_ptr<PlayerTimer> makeTimer() override;
 };

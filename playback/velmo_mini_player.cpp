@@ -1,58 +1,34 @@
 #include "velmo_mini_player.h"
 
-#include "mpris_bridge.h"
 #include "player_positions.h"
-#include "player_progress.h"
-
-#include "wake_lock.h"
-#include "system_ui_mode.h"
-#include "tv_platform_service.h"
 
 #include <QCoreApplication>
-#include <QQmlEngine>
 
-
-MiniPlayerController &MiniPlayerController::instance()
+MiniPlayerController::MiniPlayerController(QObject *parent)
+    : QObject(parent)
 {
-    static MiniPlayerController *controller = new MiniPlayerController;
-    return *controller;
-}
-
-MiniPlayerController::MiniPlayerController()
-{
-    // The controller lives as long as the process; what it plays must not: quitting saves the
-    // progress and ends libmpv before the program's own teardown.
+    // What the mini player plays must not outlive the program's own teardown: quitting saves the
+    // progress and ends the session while everything it uses is still there.
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &MiniPlayerController::hide);
 }
 
-MiniPlayerController *MiniPlayerController::create(QQmlEngine *, QJSEngine *)
+MiniPlayerController::~MiniPlayerController()
 {
-    MiniPlayerController *controller = &instance();
-    QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
-    return controller;
+    _saveProgress();
 }
 
-void MiniPlayerController::show(const QString &logoUrl, PlaybackEngine *engine, const QString &url,
-                                const QString &title, QQuickItem *videoOutput)
+void MiniPlayerController::show(std::unique_ptr<PlayerSession> session)
 {
-    if (_engine && _engine != engine)
+    if (_session)
         hide();
-    _engine = engine;
-    _videoOutput = videoOutput;
-    if (engine) {
-        engine->setParent(this);
-        connect(engine, &PlaybackEngine::playingChanged, this, &MiniPlayerController::playbackChanged);
-        connect(engine, &PlaybackEngine::positionChanged, this, &MiniPlayerController::playbackChanged);
-        connect(engine, &PlaybackEngine::durationChanged, this, &MiniPlayerController::playbackChanged);
-        connect(engine, &PlaybackEngine::subtitleTextChanged, this, &MiniPlayerController::playbackChanged);
-        MprisBridge::instance().follow(engine, title, logoUrl);
+    _session = std::move(session);
+    if (_session) {
+        _session->setParent(nullptr);
+        connect(_session.get(), &PlayerSession::playbackChanged, this, &MiniPlayerController::playbackChanged);
+        connect(_session.get(), &PlayerSession::saveFailed, this, &MiniPlayerController::noticeRequested);
+        _session->takeMediaKeys();
     }
-    if (videoOutput)
-        videoOutput->setParent(this);
-    _logoUrl = logoUrl;
-    _url = url;
-    _title = title;
     _isVisible = true;
     _isExpanded = false;
     Q_EMIT changed();
@@ -62,32 +38,18 @@ void MiniPlayerController::show(const QString &logoUrl, PlaybackEngine *engine, 
 void MiniPlayerController::hide()
 {
     _saveProgress();
-    // The output first: its render context goes before the player it draws.
-    delete _videoOutput.data();
-    delete _engine.data();
-    _title.clear();
-    _logoUrl.clear();
-    _url.clear();
+    _session.reset();
     _isVisible = false;
     _isExpanded = false;
     Q_EMIT changed();
     Q_EMIT playbackChanged();
 }
 
-void MiniPlayerController::reclaimDesktopControls()
-{
-    if (_engine)
-        MprisBridge::instance().follow(_engine, _title, _logoUrl);
-}
-
 void MiniPlayerController::togglePlay()
 {
-    if (!_engine)
+    if (!_session)
         return;
-    if (_engine->isPlaying())
-        _engine->pause();
-    else
-        _engine->play();
+    _session->togglePlay();
     Q_EMIT playbackChanged();
 }
 
@@ -105,58 +67,58 @@ void MiniPlayerController::minimize()
 
 void MiniPlayerController::seekRelative(double seconds)
 {
-    if (_engine)
-        _engine->seek(PlayerPositions::relativeTarget(_engine->position(), _engine->duration(), seconds));
+    if (_session)
+        _session->seekRelative(seconds);
 }
 
 void MiniPlayerController::seekToFraction(double value)
 {
-    if (!_engine)
-        return;
-    if (const auto target = PlayerPositions::sliderTarget(value, _engine->duration()))
-        _engine->seek(*target);
+    if (_session)
+        _session->seekToFraction(value);
 }
 
 void MiniPlayerController::expandToFullScreen(QQuickWindow *window)
 {
     expand();
-    SystemUiMode::setImmersive(window);
-    WakeLock::instance().enable();
+    if (_session) {
+        _session->setWindow(window);
+        _session->enterFullScreen();
+    }
 }
 
 void MiniPlayerController::minimizeFromFullScreen(QQuickWindow *window)
 {
     minimize();
-    SystemUiMode::setEdgeToEdge(window);
-    TVPlatformService::instance().setOrientationForScreen();
-    WakeLock::instance().disable();
+    if (_session) {
+        _session->setWindow(window);
+        _session->leaveFullScreen();
+    }
 }
 
 double MiniPlayerController::progress() const
 {
-    if (!_engine || _engine->duration() < 0.001)
+    if (!_session || !_session->engine() || _session->engine()->duration() < 0.001)
         return 0.0;
-    return PlayerPositions::sliderValue(_engine->position(), _engine->duration());
+    return _session->sliderValue();
 }
 
 QString MiniPlayerController::elapsedText() const
 {
-    return PlayerPositions::formatDuration(_engine ? _engine->position() : 0.0);
+    return _session ? _session->elapsedText() : PlayerPositions::formatDuration(0.0);
 }
 
 QString MiniPlayerController::remainingText() const
 {
-    return _engine ? PlayerPositions::formatRemaining(_engine->position(), _engine->duration())
-                   : PlayerPositions::formatRemaining(0.0, 0.0);
+    return _session ? _session->remainingText() : PlayerPositions::formatRemaining(0.0, 0.0);
 }
 
 QString MiniPlayerController::subtitleText() const
 {
-    return _engine ? _engine->subtitleText() : QString();
+    return _session ? _session->subtitleText() : QString();
 }
 
 void MiniPlayerController::_saveProgress()
 {
-    if (_engine && !_url.isEmpty() && !_title.isEmpty())
-        PlayerProgress::save(*_engine, _title, _url, _logoUrl);
+    if (_session)
+        _session->saveProgress();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback_engine.h"
+#include "player_session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,17 +10,14 @@
 
 #include <memory>
 
-class QQmlEngine;
-class QJSEngine;
-
-// The player that keeps going while the user browses: it takes over a running engine and its
-// video output from the player screen (minimise) and owns both until it is closed. Shown by
-// MiniPlayerOverlay as a bar at the bottom of every screen, or expanded over the whole window.
+// The player that keeps going while the user browses: it takes over a running player session
+// from the player screen (minimise) and owns it until it is closed. Shown by MiniPlayerOverlay as
+// a bar at the bottom of every screen, or expanded over the whole window. One per application.
 class MiniPlayerController : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(MiniPlayer)
-    QML_SINGLETON
+    QML_ELEMENT
+    QML_UNCREATABLE("One per application, made with the playback services")
     Q_PROPERTY(bool isVisible READ isVisible NOTIFY changed FINAL)
     Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY changed FINAL)
     Q_PROPERTY(bool hasPlayer READ hasPlayer NOTIFY changed FINAL)
@@ -33,33 +30,29 @@ class MiniPlayerController : public QObject
     Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY playbackChanged FINAL)
 
 public:
-    static MiniPlayerController &instance();
-    static MiniPlayerController *create(QQmlEngine *, QJSEngine *);
+    explicit MiniPlayerController(QObject *parent = nullptr);
+    ~MiniPlayerController() override;
 
-    // Takes over `engine` and `videoOutput` (both become children of this controller).
-    void show(const QString &logoUrl, PlaybackEngine *engine, const QString &url, const QString &title,
-              QQuickItem *videoOutput);
-    // Saves progress, disposes of the engine and its output, and empties the controller.
+    // Takes over a running session; one already shown ends first.
+    void show(std::unique_ptr<PlayerSession> session);
+    // Saves progress, ends the session, and empties the controller.
     Q_INVOKABLE void hide();
-    // A player opened over the mini player has closed: the desktop's media controls (which follow
-    // the newest player) go back to what the mini player plays.
-    void reclaimDesktopControls();
     Q_INVOKABLE void togglePlay();
     Q_INVOKABLE void expand();
     Q_INVOKABLE void minimize();
     Q_INVOKABLE void seekRelative(double seconds);
     Q_INVOKABLE void seekToFraction(double value);
-    // The expanded player over the whole screen (full screen and wake lock), and back.
+    // The expanded player over the whole screen, and back.
     Q_INVOKABLE void expandToFullScreen(QQuickWindow *window);
     Q_INVOKABLE void minimizeFromFullScreen(QQuickWindow *window);
 
     [[nodiscard]] bool isVisible() const { return _isVisible; }
     [[nodiscard]] bool isExpanded() const { return _isExpanded; }
-    [[nodiscard]] bool hasPlayer() const { return _engine && _videoOutput; }
-    [[nodiscard]] QString title() const { return _title; }
-    [[nodiscard]] QQuickItem *videoOutput() const { return _videoOutput; }
-    [[nodiscard]] PlaybackEngine *engine() const { return _engine; }
-    [[nodiscard]] bool isPlaying() const { return _engine && _engine->isPlaying(); }
+    [[nodiscard]] bool hasPlayer() const { return _session && _session->videoOutput(); }
+    [[nodiscard]] QString title() const { return _session ? _session->media().title : QString(); }
+    [[nodiscard]] QQuickItem *videoOutput() const { return _session ? _session->videoOutput() : nullptr; }
+    [[nodiscard]] PlayerSession *session() const { return _session.get(); }
+    [[nodiscard]] bool isPlaying() const { return _session && _session->isPlaying(); }
     [[nodiscard]] double progress() const;
     [[nodiscard]] QString elapsedText() const;
     [[nodiscard]] QString remainingText() const;
@@ -68,16 +61,13 @@ public:
 Q_SIGNALS:
     void changed();
     void playbackChanged();
+    // A message for the user (the session's progress could not be saved).
+    void noticeRequested(const QString &text);
 
 private:
-    MiniPlayerController();
     void _saveProgress();
 
-    QPointer<PlaybackEngine> _engine;
-    QPointer<QQuickItem> _videoOutput;
-    QString _title;
-    QString _logoUrl;
-    QString _url;
+    std::unique_ptr<PlayerSession> _session;
     bool _isVisible = false;
     bool _isExpanded = false;
 };

@@ -1,36 +1,34 @@
 #include "velmo_mova_player_screen.h"
 
 #include "buffer_profile.h"
-#include "mpris_bridge.h"
-#include "playback_video_output.h"
 #include "player_positions.h"
-#include "player_progress.h"
-#include "velmo_mini_player.h"
+#include "redacted_url.h"
+#include "signal_wait.h"
+#include "timed_notice.h"
 #include "velmo_watch_history_service.h"
 
-#include "wake_lock.h"
-#include "system_ui_mode.h"
-#include "timed_notice.h"
-#include "tv_platform_service.h"
-
-#include <QCoro/QCoroTimer>
 #include <QDateTime>
 #include <QGuiApplication>
 
 #include <chrono>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr auto hideControlsDelay = 3s;
 constexpr auto progressInterval = 10s;
+// Start-up waits for these at most, then goes on without: a window that never renders (no
+// OpenGL) plays without picture, a stream that does not open is left to the error listener.
 constexpr auto videoOutputWait = 5s;
+constexpr auto fileLoadWait = 10s;
+constexpr auto durationWait = 10s;
 constexpr int unstableNoticeMs = 3000;
 
 QVariantMap trackRow(const QString &id, const QString &label, const QString &detail)
 {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("label"), label}, {QStringLiteral("detail"), detail}};
+    return {{u"id"_s, id}, {u"label"_s, label}, {u"detail"_s, detail}};
 }
 
 QString optionalText(const std::optional<QString> &text, const char *fallback)
@@ -48,8 +46,8 @@ VelmoMovaPlayerScreen::VelmoMovaPlayerScreen(QObject *parent)
 {
     // A player is not kept going in the background: the system may suspend the program.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (_engine && !_handedToMiniPlayer && (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden))
-            _engine->pause();
+        if (_session && _session->engine() && (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden))
+            _session->engine()->pause();
     });
 }
 
@@ -59,14 +57,20 @@ VelmoMovaPlayerScreen::~VelmoMovaPlayerScreen()
         _watchdog->cancel();
     _hideControlsTimer.reset();
     _progressTimer.reset();
-    if (!_handedToMiniPlayer) {
+    if (_session) {
         _saveProgress();
-        _disposeEngine();
-        MiniPlayerController::instance().reclaimDesktopControls();
-        WakeLock::instance().disable();
-        SystemUiMode::setEdgeToEdge(_window);
-        TVPlatformService::instance().setOrientationForScreen();
+        _session->leaveFullScreen();
+        _session.reset();
     }
+}
+
+void VelmoMovaPlayerScreen::setServices(PlaybackServices *services)
+{
+    if (_services == services)
+        return;
+    Q_ASSERT_X(!_services, "VelmoMovaPlayerScreen", "the services are set once");
+    _services = services;
+    Q_EMIT servicesChanged();
 }
 
 void VelmoMovaPlayerScreen::start(QQuickWindow *window)
@@ -75,11 +79,12 @@ void VelmoMovaPlayerScreen::start(QQuickWindow *window)
         return;
     _started = true;
     _window = window;
-    _hideControlsTimer = _clock->makeTimer();
-    _progressTimer = _clock->makeTimer();
+    _hideControlsTimer = _services->clock().makeTimer();
+    _progressTimer = _services->clock().makeTimer();
     _isLiveStream = _detectLiveStream(_url);
     Q_EMIT stateChanged();
-    _log(QStringLiteral("Initializing player. isLive=%1 source=%2").arg(_isLiveStream ? u"true" : u"false", _url));
+    // Stream addresses may hold a password: the log gets the redacted form only.
+    _log(u"Initializing player. isLive=%1 source=%2"_s.arg(_isLiveStream ? u"true" : u"false", RedactedUrl::of(_url)));
     _initPlayer();
 }
 
@@ -115,119 +120,105 @@ bool VelmoMovaPlayerScreen::_isRecoverableError(const QString &text)
 QCoro::Task<void> VelmoMovaPlayerScreen::_initPlayer()
 {
     const QPointer<VelmoMovaPlayerScreen> self(this);
-    auto *engine = new PlaybackEngine({}, this);
-    if (!engine->isValid()) {
-        delete engine;
-        _log(QStringLiteral("Initialization error: libmpv could not be started\n(no stack trace)"));
+    _session = std::make_unique<PlayerSession>(*_services, PlayerSession::Media{_title, _url, _logoUrl}, _window);
+    if (!_session->isValid()) {
+        _session.reset();
+        _log(u"Initialization error: libmpv could not be started\n(no stack trace)"_s);
         _isLoading = false;
         _showControls = false;
         Q_EMIT stateChanged();
         Q_EMIT initialized();
         co_return;
     }
-    _engine = engine;
+    PlaybackEngine *engine = _session->engine();
+    connect(_session.get(), &PlayerSession::playbackChanged, this, &VelmoMovaPlayerScreen::playbackChanged);
+    connect(_session.get(), &PlayerSession::saveFailed, this,
+            [this](const QString &message) { _errorNotice->show(message); });
     if (_window) {
-        _videoOutput = new PlaybackVideoOutput(engine);
-        _videoOutput->setParent(this);
         Q_EMIT videoOutputChanged();
-        const bool attached = co_await _waitForVideoOutput();
-        if (!self || !_engine)
+        // libmpv cannot open media with video until the output's render context exists: it is made
+        // on the render thread with the output's first frame.
+        const bool attached = co_await waitUntil(
+            engine, &PlaybackEngine::videoOutputAttached, [engine] { return engine->hasVideoOutput(); },
+            videoOutputWait);
+        if (!self || !_session)
             co_return;
         if (!attached)
-            _log(QStringLiteral("Video output not ready; playing without picture"));
+            _log(u"Video output not ready; playing without picture"_s);
     }
 
-    _log(QStringLiteral("_isLiveStream=%1, configuring buffer...").arg(_isLiveStream ? u"true" : u"false"));
+    _log(u"_isLiveStream=%1, configuring buffer..."_s.arg(_isLiveStream ? u"true" : u"false"));
     BufferProfile::apply(*engine, _isLiveStream ? BufferProfile::Kind::Live : BufferProfile::Kind::OnDemand,
                          [this](const QString &line) { _log(line); });
+    _connectEngine(*engine);
+    _session->takeMediaKeys();
 
-    connect(engine, &PlaybackEngine::playingChanged, this, [this](bool playing) {
-        // The display stays awake whenever the video plays, however it was paused or resumed
-        // (the end of the film, the desktop's media keys).
-        if (!_isLoading) {
-            if (playing)
-                WakeLock::instance().enable();
-            else
-                WakeLock::instance().disable();
-        }
-        Q_EMIT playbackChanged();
-        _log(QStringLiteral("Playing state changed: %1").arg(playing ? u"true" : u"false"));
-    });
-    connect(engine, &PlaybackEngine::positionChanged, this, &VelmoMovaPlayerScreen::playbackChanged);
-    connect(engine, &PlaybackEngine::durationChanged, this, &VelmoMovaPlayerScreen::playbackChanged);
-    connect(engine, &PlaybackEngine::subtitleTextChanged, this, &VelmoMovaPlayerScreen::playbackChanged);
-    connect(engine, &PlaybackEngine::bufferingChanged, this, &VelmoMovaPlayerScreen::_handleBuffering);
-    connect(engine, &PlaybackEngine::tracksChanged, this, [this] {
-        _audioTracks = _engine->audioTracks();
-        _subtitleTracks = _engine->subtitleTracks();
-        Q_EMIT tracksChanged();
-    });
-    connect(engine, &PlaybackEngine::trackChanged, this, [this] {
-        _currentAudioTrack = _engine->currentAudioTrack();
-        _currentSubtitleTrack = _engine->currentSubtitleTrack();
-        Q_EMIT tracksChanged();
-    });
-    connect(engine, &PlaybackEngine::error, this, &VelmoMovaPlayerScreen::_handleError);
-    _watchdog = std::make_unique<LiveStreamWatchdog>(
-        *_clock, _isLiveStream,
-        LiveStreamWatchdog::Actions{
-            [this] {
-                _engine->stop();
-                _engine->open(_url);
-                _engine->play();
-            },
-            [this] { _engine->play(); },
-            [this] { _notice->show(QStringLiteral("Network is unstable. Please check your connection."), unstableNoticeMs); },
-            [this](const QString &line) { _log(line); }});
-    MprisBridge::instance().follow(engine, _title, _logoUrl);
-
-    _log(QStringLiteral("Opening media…"));
+    _log(u"Opening media…"_s);
     engine->open(_url);
-    co_await QCoro::sleepFor(500ms);
-    if (!self || !_engine)
+    // The tracks are known once the file has opened (a stream that does not open goes on
+    // without them; its errors reach the error listener).
+    co_await waitUntil(engine, &PlaybackEngine::openFinished, [engine] { return engine->isOpenFinished(); },
+                       fileLoadWait);
+    if (!self || !_session)
         co_return;
 
     _selectAudioTrack();
-    _engine->play();
-    co_await _resume();
-    if (!self || !_engine)
-        co_return;
+    engine->play();
+    _resume();
     _ensureFullscreenForPlayback();
-    WakeLock::instance().enable();
     _progressTimer->start(progressInterval, [this] { _saveProgress(); }, true);
     _isLoading = false;
     _showControls = true;
     Q_EMIT stateChanged();
     _startHideControlsTimer();
-    _log(QStringLiteral("Player initialization complete"));
+    _log(u"Player initialization complete"_s);
     Q_EMIT initialized();
 }
 
-QCoro::Task<bool> VelmoMovaPlayerScreen::_waitForVideoOutput()
+void VelmoMovaPlayerScreen::_connectEngine(PlaybackEngine &engine)
 {
-    // The render context is made on the render thread with the first frame of the item; until
-    // then libmpv cannot open media with video. A window that never renders (no GL) still plays.
-    const QPointer<VelmoMovaPlayerScreen> self(this);
-    const auto deadline = std::chrono::steady_clock::now() + videoOutputWait;
-    while (self && _engine && !_engine->hasVideoOutput() && std::chrono::steady_clock::now() < deadline)
-        co_await QCoro::sleepFor(20ms);
-    co_return self && _engine && _engine->hasVideoOutput();
+    connect(&engine, &PlaybackEngine::playingChanged, this,
+            [this](bool playing) { _log(u"Playing state changed: %1"_s.arg(playing ? u"true" : u"false")); });
+    connect(&engine, &PlaybackEngine::bufferingChanged, this, &VelmoMovaPlayerScreen::_handleBuffering);
+    connect(&engine, &PlaybackEngine::tracksChanged, this, [this, &engine] {
+        _audioTracks = engine.audioTracks();
+        _subtitleTracks = engine.subtitleTracks();
+        Q_EMIT tracksChanged();
+    });
+    connect(&engine, &PlaybackEngine::trackChanged, this, [this, &engine] {
+        _currentAudioTrack = engine.currentAudioTrack();
+        _currentSubtitleTrack = engine.currentSubtitleTrack();
+        Q_EMIT tracksChanged();
+    });
+    connect(&engine, &PlaybackEngine::error, this, &VelmoMovaPlayerScreen::_handleError);
+    _watchdog = std::make_unique<LiveStreamWatchdog>(
+        _services->clock(), _isLiveStream,
+        LiveStreamWatchdog::Actions{
+            [&engine, url = _url] {
+                engine.stop();
+                engine.open(url);
+                engine.play();
+            },
+            [&engine] { engine.play(); },
+            [this] { _notice->show(u"Network is unstable. Please check your connection."_s, unstableNoticeMs); },
+            [this](const QString &line) { _log(line); }});
 }
 
 void VelmoMovaPlayerScreen::_selectAudioTrack()
 {
-    const PlaybackTrackList &tracks = _engine->audioTracks();
-    qInfo().noquote() << QStringLiteral("VelmoMovaPlayer: Available audio tracks: %1").arg(tracks.size());
+    PlaybackEngine &engine = *_session->engine();
+    const PlaybackTrackList &tracks = engine.audioTracks();
+    qInfo().noquote() << u"VelmoMovaPlayer: Available audio tracks: %1"_s.arg(tracks.size());
     for (const PlaybackTrack &track : tracks)
-        qInfo().noquote() << QStringLiteral("  Audio track: %1 - %2 (%3)")
-                                 .arg(track.id, optionalText(track.title, "untitled"), optionalText(track.language, "unknown"));
+        qInfo().noquote() << u"  Audio track: %1 - %2 (%3)"_s.arg(track.id, optionalText(track.title, "untitled"),
+                                                                    optionalText(track.language, "unknown"));
     if (tracks.isEmpty())
         return;
     const auto real = std::find_if(tracks.cbegin(), tracks.cend(),
                                    [](const PlaybackTrack &track) { return track.id != u"no" && track.id != u"auto"; });
     const PlaybackTrack chosen = real != tracks.cend() ? *real : PlaybackTrack::automatic();
-    _engine->setAudioTrack(chosen);
-    qInfo().noquote() << QStringLiteral("VelmoMovaPlayer: Selected audio track: %1").arg(chosen.id);
+    engine.setAudioTrack(chosen);
+    qInfo().noquote() << u"VelmoMovaPlayer: Selected audio track: %1"_s.arg(chosen.id);
 }
 
 QCoro::Task<void> VelmoMovaPlayerScreen::_resume()
@@ -237,40 +228,31 @@ QCoro::Task<void> VelmoMovaPlayerScreen::_resume()
     std::optional<double> start;
     if (_startPositionMs >= 0)
         start = double(_startPositionMs) / 1000.0;
-    else if (const auto stored = WatchHistoryService::instance().getPosition(_url))
+    else if (const auto stored = _services->history().getPosition(_url))
         start = double(stored->count()) / 1000.0;
     if (!start || *start < 1.0)
         co_return;
     _hasResumed = true;
     const QPointer<VelmoMovaPlayerScreen> self(this);
-    co_await QCoro::sleepFor(500ms);
-    if (!self || !_engine)
-        co_return;
-    if (_engine->duration() < 1.0) {
-        // Not waited for: start-up goes on while the stream finds its length.
-        _resumeWhenDurationKnown(*start);
+    PlaybackEngine *engine = _session->engine();
+    if (engine->duration() >= 1.0) {
+        engine->seek(*start);
+        qInfo().noquote() << u"VelmoMovaPlayer: Resuming from %1s"_s.arg(qint64(*start));
         co_return;
     }
-    _engine->seek(*start);
-    qInfo().noquote() << QStringLiteral("VelmoMovaPlayer: Resuming from %1s").arg(qint64(*start));
-}
-
-QCoro::Task<void> VelmoMovaPlayerScreen::_resumeWhenDurationKnown(double start)
-{
-    const QPointer<VelmoMovaPlayerScreen> self(this);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (self && _engine && _engine->duration() < 1.0 && std::chrono::steady_clock::now() < deadline)
-        co_await QCoro::sleepFor(100ms);
+    // Start-up does not wait for this: the stream finds its length while it plays.
+    const bool known = co_await waitUntil(
+        engine, &PlaybackEngine::durationChanged, [engine] { return engine->duration() >= 1.0; }, durationWait);
     if (!self)
         co_return;
-    if (!_engine || _engine->duration() < 1.0) {
-        qInfo().noquote() << QStringLiteral("VelmoMovaPlayer: Could not resume - duration not available: %1")
-                                 .arg(_engine ? u"timed out after 10 s"_qs : u"player closed"_qs);
+    if (!known) {
+        const QString reason = _session ? u"timed out after 10 s"_s : u"player closed"_s;
+        qInfo().noquote() << u"VelmoMovaPlayer: Could not resume - duration not available: %1"_s.arg(reason);
         co_return;
     }
-    if (qint64(start) < qint64(_engine->duration())) {
-        _engine->seek(start);
-        qInfo().noquote() << QStringLiteral("VelmoMovaPlayer: Resuming from %1s (after duration ready)").arg(qint64(start));
+    if (qint64(*start) < qint64(engine->duration())) {
+        engine->seek(*start);
+        qInfo().noquote() << u"VelmoMovaPlayer: Resuming from %1s (after duration ready)"_s.arg(qint64(*start));
     }
 }
 
@@ -281,30 +263,25 @@ void VelmoMovaPlayerScreen::_handleBuffering(bool buffering)
     _watchdog->handleBuffering(buffering);
 }
 
-void VelmoMovaPlayerScreen::_handleError(const QString &text)
+void VelmoMovaPlayerScreen::_handleError(const QString &rawText)
 {
-    _log(QStringLiteral("Player error: %1").arg(text));
+    // libmpv's messages may quote the stream's address, password and all.
+    const QString text = RedactedUrl::inText(rawText);
+    _log(u"Player error: %1"_s.arg(text));
     if (text.contains(u"audio device") || text.contains(u"no sound"))
-        _log(QStringLiteral("Audio device error - continuing without sound (simulator limitation)"));
+        _log(u"Audio device error - continuing without sound (simulator limitation)"_s);
     else if (_isRecoverableError(text))
-        _log(QStringLiteral("Suppressing recoverable network error"));
+        _log(u"Suppressing recoverable network error"_s);
     else if (text.toLower().contains(u"seek"))
-        _log(QStringLiteral("Suppressing seek error on live stream"));
+        _log(u"Suppressing seek error on live stream"_s);
     else
-        _errorNotice->show(QStringLiteral("Playback error: %1").arg(text));
+        _errorNotice->show(u"Playback error: %1"_s.arg(text));
 }
 
 void VelmoMovaPlayerScreen::_saveProgress()
 {
-    if (_engine)
-        PlayerProgress::save(*_engine, _title, _url, _logoUrl);
-}
-
-void VelmoMovaPlayerScreen::_disposeEngine()
-{
-    // The output first: its render context goes before the player it draws.
-    delete _videoOutput.data();
-    delete _engine.data();
+    if (_session)
+        _session->saveProgress();
 }
 
 void VelmoMovaPlayerScreen::_log(const QString &message)
@@ -334,19 +311,17 @@ void VelmoMovaPlayerScreen::_startHideControlsTimer()
 
 void VelmoMovaPlayerScreen::togglePlay()
 {
-    if (!_engine)
+    if (!_session)
         return;
-    if (_engine->isPlaying()) {
-        _engine->pause();
-        WakeLock::instance().disable();
+    if (_session->isPlaying()) {
+        _session->togglePlay();
         if (_hideControlsTimer)
             _hideControlsTimer->cancel();
         _showControls = true;
         Q_EMIT stateChanged();
         return;
     }
-    _engine->play();
-    WakeLock::instance().enable();
+    _session->togglePlay();
     _ensureFullscreenForPlayback();
     _showControls = true;
     Q_EMIT stateChanged();
@@ -355,39 +330,37 @@ void VelmoMovaPlayerScreen::togglePlay()
 
 void VelmoMovaPlayerScreen::seekRelative(double seconds)
 {
-    if (_engine)
-        _engine->seek(PlayerPositions::relativeTarget(_engine->position(), _engine->duration(), seconds));
+    if (_session)
+        _session->seekRelative(seconds);
 }
 
 void VelmoMovaPlayerScreen::seekToFraction(double value)
 {
-    if (!_engine)
-        return;
-    if (const auto target = PlayerPositions::sliderTarget(value, _engine->duration()))
-        _engine->seek(*target);
+    if (_session)
+        _session->seekToFraction(value);
 }
 
 void VelmoMovaPlayerScreen::selectAudioTrack(const QString &id)
 {
-    if (!_engine)
+    if (!engine())
         return;
     for (const PlaybackTrack &track : std::as_const(_audioTracks)) {
         if (track.id == id)
-            return _engine->setAudioTrack(track);
+            return engine()->setAudioTrack(track);
     }
 }
 
 void VelmoMovaPlayerScreen::selectSubtitleTrack(const QString &id)
 {
-    if (!_engine)
+    if (!engine())
         return;
     for (const PlaybackTrack &track : std::as_const(_subtitleTracks)) {
         if (track.id == id)
-            return _engine->setSubtitleTrack(track);
+            return engine()->setSubtitleTrack(track);
     }
     // The "Off" row.
     if (id == u"no")
-        _engine->setSubtitleTrack(PlaybackTrack::none());
+        engine()->setSubtitleTrack(PlaybackTrack::none());
 }
 
 void VelmoMovaPlayerScreen::toggleFullscreen()
@@ -406,15 +379,16 @@ void VelmoMovaPlayerScreen::exitFullscreen()
 
 void VelmoMovaPlayerScreen::_enterFullscreen()
 {
-    SystemUiMode::setImmersive(_window);
+    if (_session)
+        _session->enterFullScreen();
     _isFullscreen = true;
     Q_EMIT stateChanged();
 }
 
 void VelmoMovaPlayerScreen::_exitFullscreen()
 {
-    SystemUiMode::setEdgeToEdge(_window);
-    TVPlatformService::instance().setOrientationForScreen();
+    if (_session)
+        _session->leaveFullScreen();
     _isFullscreen = false;
     Q_EMIT stateChanged();
 }
@@ -427,41 +401,43 @@ void VelmoMovaPlayerScreen::_ensureFullscreenForPlayback()
 
 void VelmoMovaPlayerScreen::toggleMute()
 {
-    if (!_engine)
+    if (!engine())
         return;
     _muted = !_muted;
-    _engine->setProperty(QByteArrayLiteral("mute"), _muted ? QByteArrayLiteral("yes") : QByteArrayLiteral("no"));
+    engine()->setProperty(QByteArrayLiteral("mute"), _muted ? QByteArrayLiteral("yes") : QByteArrayLiteral("no"));
     Q_EMIT stateChanged();
 }
 
 void VelmoMovaPlayerScreen::leave()
 {
-    if (_handedToMiniPlayer || !_engine)
+    if (!engine())
         return;
     _saveProgress();
-    _engine->stop();
+    engine()->stop();
 }
 
 void VelmoMovaPlayerScreen::minimizeToMiniPlayer()
 {
-    if (_handedToMiniPlayer || !_engine)
+    if (!_session)
         return;
     _saveProgress();
-    _handedToMiniPlayer = true;
     if (_watchdog)
         _watchdog->cancel();
+    _watchdog.reset();
     _hideControlsTimer.reset();
     _progressTimer.reset();
     // The engine's signals now concern the mini player only.
-    _engine->disconnect(this);
-    PlaybackEngine *engine = _engine;
-    QQuickItem *video = _videoOutput;
-    _engine = nullptr;
-    _videoOutput = nullptr;
-    MiniPlayerController::instance().show(_logoUrl, engine, _url, _title, video);
+    _session->engine()->disconnect(this);
+    _session->disconnect(this);
+    const bool wasFullscreen = _isFullscreen;
+    std::unique_ptr<PlayerSession> session = std::move(_session);
     Q_EMIT videoOutputChanged();
-    if (_isFullscreen)
-        _exitFullscreen();
+    if (wasFullscreen) {
+        session->leaveFullScreen();
+        _isFullscreen = false;
+        Q_EMIT stateChanged();
+    }
+    _services->miniPlayer()->show(std::move(session));
     Q_EMIT closeRequested();
 }
 
@@ -499,23 +475,22 @@ void VelmoMovaPlayerScreen::setStartPositionMs(qint64 milliseconds)
 
 double VelmoMovaPlayerScreen::sliderValue() const
 {
-    return _engine ? PlayerPositions::sliderValue(_engine->position(), _engine->duration()) : 0.0;
+    return _session ? _session->sliderValue() : 0.0;
 }
 
 QString VelmoMovaPlayerScreen::elapsedText() const
 {
-    return PlayerPositions::formatDuration(_engine ? _engine->position() : 0.0);
+    return _session ? _session->elapsedText() : PlayerPositions::formatDuration(0.0);
 }
 
 QString VelmoMovaPlayerScreen::remainingText() const
 {
-    return _engine ? PlayerPositions::formatRemaining(_engine->position(), _engine->duration())
-                   : PlayerPositions::formatRemaining(0.0, 0.0);
+    return _session ? _session->remainingText() : PlayerPositions::formatRemaining(0.0, 0.0);
 }
 
 QString VelmoMovaPlayerScreen::subtitleText() const
 {
-    return _engine ? _engine->subtitleText() : QString();
+    return _session ? _session->subtitleText() : QString();
 }
 
 QVariantList VelmoMovaPlayerScreen::audioTracks() const
@@ -531,7 +506,7 @@ QVariantList VelmoMovaPlayerScreen::subtitleTracks() const
     QVariantList rows;
     if (_subtitleTracks.isEmpty())
         return rows;
-    rows.append(trackRow(QStringLiteral("no"), QStringLiteral("Off"), {}));
+    rows.append(trackRow(u"no"_s, u"Off"_s, {}));
     for (const PlaybackTrack &track : _subtitleTracks)
         rows.append(trackRow(track.id, PlayerPositions::trackLabel(track), {}));
     return rows;
@@ -539,5 +514,5 @@ QVariantList VelmoMovaPlayerScreen::subtitleTracks() const
 
 QQuickItem *VelmoMovaPlayerScreen::videoOutput() const
 {
-    return _videoOutput;
+    return _session ? _session->videoOutput() : nullptr;
 }

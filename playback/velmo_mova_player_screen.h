@@ -1,9 +1,9 @@
 #pragma once
 
 #include "live_stream_watchdog.h"
-#include "playback_engine.h"
-#include "player_clock.h"
+#include "playback_services.h"
 #include "player_log.h"
+#include "player_session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,20 +17,22 @@
 #include <memory>
 #include <optional>
 
-class PlaybackVideoOutput;
-class TimedNotice;
+#include "timed_notice.h"
 
 // The full-window player: one engine with its video output, live or on-demand buffering, audio
 // auto-selection, resume, progress saved to the watch history every 10 s, re-opening of stalled
 // live streams, the control overlay's state and operations, full screen, and the hand-over of
 // the running engine to the mini player.
 //
-// The view sets title, url and (optionally) logoUrl and startPositionMs, then calls start() with
-// its window. Leaving by back calls leave() first, so that the sound ends before the page has gone.
+// The view sets the services, title, url and (optionally) logoUrl and startPositionMs, then calls
+// start() with its window. Leaving by back calls leave() first, so that the sound ends before the
+// page has gone. The engine and everything that goes with it live in one PlayerSession, which the
+// mini player takes over on minimise.
 class VelmoMovaPlayerScreen : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(PlaybackServices *services READ services WRITE setServices NOTIFY servicesChanged REQUIRED FINAL)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged FINAL)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged FINAL)
     Q_PROPERTY(QString logoUrl READ logoUrl WRITE setLogoUrl NOTIFY logoUrlChanged FINAL)
@@ -60,8 +62,9 @@ public:
     explicit VelmoMovaPlayerScreen(QObject *parent = nullptr);
     ~VelmoMovaPlayerScreen() override;
 
-    // Tests drive the 3 s, 10 s and stall timers through a clock of their own; before start().
-    void setClock(PlayerClock &clock) { _clock = &clock; }
+    [[nodiscard]] PlaybackServices *services() const { return _services; }
+    // Set once, before start(); the timers (3 s, 10 s, stall checks) run on its clock.
+    void setServices(PlaybackServices *services);
     // Without a window (tests) no video output is made and nothing goes full screen.
     Q_INVOKABLE void start(QQuickWindow *window);
     // The view's first frame is on screen.
@@ -96,7 +99,7 @@ public:
     [[nodiscard]] bool isLiveStream() const { return _isLiveStream; }
     [[nodiscard]] bool isBuffering() const { return _isBuffering; }
     [[nodiscard]] bool isMuted() const { return _muted; }
-    [[nodiscard]] bool isPlaying() const { return _engine && _engine->isPlaying(); }
+    [[nodiscard]] bool isPlaying() const { return _session && _session->isPlaying(); }
     [[nodiscard]] double sliderValue() const;
     [[nodiscard]] QString elapsedText() const;
     [[nodiscard]] QString remainingText() const;
@@ -108,7 +111,7 @@ public:
     [[nodiscard]] QQuickItem *videoOutput() const;
     [[nodiscard]] TimedNotice *notice() const { return _notice; }
     [[nodiscard]] TimedNotice *errorNotice() const { return _errorNotice; }
-    [[nodiscard]] PlaybackEngine *engine() const { return _engine; }
+    [[nodiscard]] PlaybackEngine *engine() const { return _session ? _session->engine() : nullptr; }
     [[nodiscard]] int recoveryAttempts() const { return _watchdog ? _watchdog->recoveryAttempts() : 0; }
 
     // Live or on-demand, judged from the address alone.
@@ -117,6 +120,7 @@ public:
     [[nodiscard]] static bool _isRecoverableError(const QString &text);
 
 Q_SIGNALS:
+    void servicesChanged();
     void titleChanged();
     void urlChanged();
     void logoUrlChanged();
@@ -132,10 +136,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> _initPlayer();
-    QCoro::Task<bool> _waitForVideoOutput();
+    void _connectEngine(PlaybackEngine &engine);
     void _selectAudioTrack();
     QCoro::Task<void> _resume();
-    QCoro::Task<void> _resumeWhenDurationKnown(double start);
     void _handleBuffering(bool buffering);
     void _handleError(const QString &text);
     void _saveProgress();
@@ -144,18 +147,16 @@ private:
     void _exitFullscreen();
     void _ensureFullscreenForPlayback();
     void _log(const QString &message);
-    void _disposeEngine();
 
     QString _title;
     QString _url;
     QString _logoUrl;
     qint64 _startPositionMs = -1;
 
-    PlayerClock *_clock = &PlayerClock::system();
+    PlaybackServices *_services = nullptr;
     PlayerLog _logger;
     QPointer<QQuickWindow> _window;
-    QPointer<PlaybackEngine> _engine;
-    QPointer<PlaybackVideoOutput> _videoOutput;
+    std::unique_ptr<PlayerSession> _session;
     std::unique_ptr<LiveStreamWatchdog> _watchdog;
     std::unique_ptr<PlayerTimer> _hideControlsTimer;
     std::unique_ptr<PlayerTimer> _progressTimer;

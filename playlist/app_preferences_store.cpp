@@ -11,20 +11,26 @@ const QString displayIdKey = u"app_display_id"_s;
 const QString legacySyncTokenKey = u"app_sync_token"_s;
 const QString heroDismissedKey = u"home_hero_banner_dismissed"_s;
 const QString playlistHeroDismissedKey = u"playlist_hero_banner_dismissed"_s;
+// The sign-in's entry in the credential store.
+const QString syncTokenCredential = u"portal_sync_token"_s;
 
 } // namespace
 
+AppPreferencesStore::AppPreferencesStore(PreferenceStore &preferences, CredentialStore &credentials)
+    : _preferences(preferences)
+    , _credentials(credentials)
+{
+}
+
 QCoro::Task<std::optional<AppDisplayConfig>> AppPreferencesStore::loadDisplayConfig()
 {
-    PreferenceStore &prefs = PreferenceStore::instance();
-    CredentialStore &credentials = CredentialStore::instance();
-    const std::optional<QString> displayId = prefs.getString(displayIdKey);
-    std::optional<QString> password = co_await credentials.readPassword();
+    const std::optional<QString> displayId = _preferences.getString(displayIdKey);
+    std::optional<QString> password = co_await _credentials.readPassword(syncTokenCredential);
     if (!password) {
-        if (const auto legacy = prefs.getString(legacySyncTokenKey)) {
+        if (const auto legacy = _preferences.getString(legacySyncTokenKey)) {
             // Move it: into the credential store first, so a failure there loses nothing.
-            co_await credentials.writePassword(*legacy);
-            prefs.remove(legacySyncTokenKey);
+            co_await _credentials.writePassword(syncTokenCredential, *legacy);
+            _preferences.remove(legacySyncTokenKey);
             password = legacy;
         }
     }
@@ -35,34 +41,34 @@ QCoro::Task<std::optional<AppDisplayConfig>> AppPreferencesStore::loadDisplayCon
 
 QCoro::Task<void> AppPreferencesStore::saveDisplayConfig(QString userName, QString password)
 {
-    PreferenceStore::instance().setString(displayIdKey, userName);
-    co_await CredentialStore::instance().writePassword(std::move(password));
-    PreferenceStore::instance().remove(legacySyncTokenKey);
+    _preferences.setString(displayIdKey, userName);
+    co_await _credentials.writePassword(syncTokenCredential, std::move(password));
+    _preferences.remove(legacySyncTokenKey);
 }
 
 QCoro::Task<void> AppPreferencesStore::clearDisplayConfig()
 {
-    PreferenceStore::instance().remove(displayIdKey);
-    co_await CredentialStore::instance().deletePassword();
-    PreferenceStore::instance().remove(legacySyncTokenKey);
+    _preferences.remove(displayIdKey);
+    co_await _credentials.deletePassword(syncTokenCredential);
+    _preferences.remove(legacySyncTokenKey);
 }
 
-bool AppPreferencesStore::isHeroBannerDismissed()
+bool AppPreferencesStore::isHeroBannerDismissed() const
 {
-    return PreferenceStore::instance().getBool(heroDismissedKey).value_or(false);
+    return _preferences.getBool(heroDismissedKey).value_or(false);
 }
 
 void AppPreferencesStore::setHeroBannerDismissed()
 {
-    PreferenceStore::instance().setBool(heroDismissedKey, true);
+    _preferences.setBool(heroDismissedKey, true);
 }
 
-bool AppPreferencesStore::isPlaylistHeroDismissed()
+bool AppPreferencesStore::isPlaylistHeroDismissed() const
 {
-    return PreferenceStore::instance().getBool(playlistHeroDismissedKey).value_or(false);
+    return _preferences.getBool(playlistHeroDismissedKey).value_or(false);
 }
 
 void AppPreferencesStore::setPlaylistHeroDismissed()
 {
-    PreferenceStore::instance().setBool(playlistHeroDismissedKey, true);
+    _preferences.setBool(playlistHeroDismissedKey, true);
 }

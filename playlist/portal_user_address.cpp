@@ -1,35 +1,46 @@
 #include "portal_user_address.h"
 
 #include "credential_store.h"
-#include "settings.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString userAddressPrefix()
+// The credential-store entry of a saved portal user's password.
+QString passwordKey(const QString &userName)
 {
-    return Settings::instance().portalHttpsBase + u"/u/"_s;
+    return u"portal_playlist_password:"_s + userName;
 }
 
 } // namespace
+
+PortalUserAddress::PortalUserAddress(QString portalHttpsBase, CredentialStore &credentials)
+    : _portalHttpsBase(std::move(portalHttpsBase))
+    , _credentials(credentials)
+{
+}
+
+QString PortalUserAddress::userAddressPrefix() const
+{
+    return _portalHttpsBase + u"/u/"_s;
+}
 
 QString PortalUserAddress::passwordPlaceholder()
 {
     return u"{password}"_s;
 }
 
-QString PortalUserAddress::forPath(const QString &path)
+QString PortalUserAddress::forPath(const QString &path) const
 {
     return userAddressPrefix() + path;
 }
 
-QString PortalUserAddress::savedForm(const QString &userName)
+QString PortalUserAddress::savedForm(const QString &userName) const
 {
     return forPath(userName + u'/' + passwordPlaceholder());
 }
 
-std::optional<QString> PortalUserAddress::userOfSavedForm(const QString &savedUrl)
+std::optional<QString> PortalUserAddress::userOfSavedForm(const QString &savedUrl) const
 {
     const QString prefix = userAddressPrefix();
     const QString suffix = u'/' + passwordPlaceholder();
@@ -46,7 +57,8 @@ std::optional<QString> PortalUserAddress::userOfSavedForm(const QString &savedUr
 
 QCoro::Task<void> PortalUserAddress::rememberPassword(QString userName, QString password)
 {
-    co_await CredentialStore::forPlaylistUser(userName).writePassword(std::move(password));
+    const QString key = passwordKey(userName);
+    co_await _credentials.writePassword(key, std::move(password));
 }
 
 QCoro::Task<std::optional<QString>> PortalUserAddress::resolve(QString savedUrl)
@@ -54,7 +66,8 @@ QCoro::Task<std::optional<QString>> PortalUserAddress::resolve(QString savedUrl)
     const std::optional<QString> user = userOfSavedForm(savedUrl);
     if (!user)
         co_return savedUrl;
-    const std::optional<QString> password = co_await CredentialStore::forPlaylistUser(*user).readPassword();
+    const QString key = passwordKey(*user);
+    const std::optional<QString> password = co_await _credentials.readPassword(key);
     if (!password)
         co_return std::nullopt;
     co_return forPath(*user + u'/' + *password);
@@ -62,6 +75,8 @@ QCoro::Task<std::optional<QString>> PortalUserAddress::resolve(QString savedUrl)
 
 QCoro::Task<void> PortalUserAddress::forgetPassword(QString savedUrl)
 {
-    if (const std::optional<QString> user = userOfSavedForm(savedUrl))
-        co_await CredentialStore::forPlaylistUser(*user).deletePassword();
+    if (const std::optional<QString> user = userOfSavedForm(savedUrl)) {
+        const QString key = passwordKey(*user);
+        co_await _credentials.deletePassword(key);
+    }
 }

@@ -23,10 +23,15 @@ SavedPlaylist decode(const QString &element)
 
 } // namespace
 
-QList<SavedPlaylist> VelmoPlaylistStore::loadPlaylists()
+VelmoPlaylistStore::VelmoPlaylistStore(PreferenceStore &store)
+    : _store(store)
+{
+}
+
+QList<SavedPlaylist> VelmoPlaylistStore::loadPlaylists() const
 {
     QList<SavedPlaylist> playlists;
-    for (const QString &element : PreferenceStore::instance().getStringList(key).value_or(QStringList()))
+    for (const QString &element : _store.getStringList(key).value_or(QStringList()))
         playlists.append(decode(element));
     return playlists;
 }
@@ -37,7 +42,7 @@ void VelmoPlaylistStore::savePlaylists(const QList<SavedPlaylist> &playlists)
     elements.reserve(playlists.size());
     for (const SavedPlaylist &playlist : playlists)
         elements.append(playlist.toJsonText());
-    PreferenceStore::instance().setStringList(key, elements);
+    _store.setStringList(key, elements);
 }
 
 void VelmoPlaylistStore::addPlaylist(const QString &url, const QString &name)

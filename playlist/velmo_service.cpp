@@ -23,37 +23,37 @@ VelmoPlaylist itemsOrThrow(M3uParser::Result result)
 
 } // namespace
 
-QString VelmoService::buildPlaylistUrl(const QString &input)
+QString VelmoService::buildPlaylistUrl(const Settings &settings, const QString &input)
 {
     const QString trimmed = TextWhitespace::trimmed(input);
     if (trimmed.isEmpty())
         throw PlaylistError(PlaylistError::Kind::Argument, u"Input cannot be empty"_s);
     if (trimmed.startsWith(u"http://"_s) || trimmed.startsWith(u"https://"_s))
         return trimmed;
-    return Settings::instance().portalHttpBase + u'/' + trimmed + u".m3u"_s;
+    return settings.portalHttpBase + u'/' + trimmed + u".m3u"_s;
 }
 
-QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(QString input)
+QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(const HttpClient &http, const Settings &settings, QString input,
+                                                       std::shared_ptr<HttpCancelHandle> cancel)
 {
     // Temporaries with destructors are kept out of co_await expressions: GCC 12 may destroy such
     // a temporary twice (seen as a use-after-free of a lambda's captured buffer).
-    const QString url = buildPlaylistUrl(input);
-    const HttpClient client;
-    const HttpResponse response = co_await client.get(url);
+    const QString url = buildPlaylistUrl(settings, input);
+    const QString mediaBaseUrl = settings.mediaBaseUrl;
+    const HttpResponse response = co_await http.get(url, {}, std::move(cancel));
     if (!response.transportOk())
         throw PlaylistError(PlaylistError::Kind::Network, response.errorString);
     if (response.statusCode != 200)
         throw PlaylistError(PlaylistError::Kind::Status,
                             u"Failed to load playlist (status %1)"_s.arg(response.statusCode));
 
-    const QString mediaBaseUrl = Settings::instance().mediaBaseUrl;
     auto parse = [body = response.body, mediaBaseUrl]() mutable { return M3uParser::parse(std::move(body), mediaBaseUrl); };
     QFuture<M3uParser::Result> parsing = QtConcurrent::run(std::move(parse));
     M3uParser::Result parsed = co_await parsing;
     co_return itemsOrThrow(std::move(parsed));
 }
 
-VelmoPlaylist VelmoService::loadPlaylistFile(const QString &path)
+VelmoPlaylist VelmoService::loadPlaylistFile(const QString &path, const QString &mediaBaseUrl)
 {
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
@@ -63,17 +63,17 @@ VelmoPlaylist VelmoService::loadPlaylistFile(const QString &path)
         return {};
     uchar *mapped = file->map(0, size);
     if (!mapped)
-        return parsePlaylist(file->readAll());
+        return parsePlaylist(file->readAll(), mediaBaseUrl);
     QByteArray view = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
-    return itemsOrThrow(M3uParser::parse(std::move(view), Settings::instance().mediaBaseUrl, file));
+    return itemsOrThrow(M3uParser::parse(std::move(view), mediaBaseUrl, file));
 }
 
-VelmoPlaylist VelmoService::parsePlaylist(QByteArray body)
+VelmoPlaylist VelmoService::parsePlaylist(QByteArray body, const QString &mediaBaseUrl)
 {
-    return itemsOrThrow(M3uParser::parse(std::move(body), Settings::instance().mediaBaseUrl));
+    return itemsOrThrow(M3uParser::parse(std::move(body), mediaBaseUrl));
 }
 
-std::optional<QString> VelmoService::_parseLogo(const QString &line)
+std::optional<QString> VelmoService::_parseLogo(const QString &line, const QString &mediaBaseUrl)
 {
     const QByteArray utf8 = line.toUtf8();
     const auto value = M3uParser::attributeValue(utf8, "tvg-logo=\"");
@@ -82,5 +82,5 @@ std::optional<QString> VelmoService::_parseLogo(const QString &line)
     const QString logo = QString::fromUtf8(*value);
     if (logo.startsWith(u"http://"_s) || logo.startsWith(u"https://"_s))
         return logo;
-    return Settings::instance().mediaBaseUrl + logo;
+    return mediaBaseUrl + logo;
 }

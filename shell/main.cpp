@@ -1,8 +1,7 @@
 #include "main.h"
 
 #include "app_fonts.h"
-#include "tv_platform_service.h"
-#include "velmo_watch_history_service.h"
+#include "app_services.h"
 
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -14,7 +13,7 @@ Q_LOGGING_CATEGORY(lcStartup, "velmo.startup")
 
 using namespace Qt::StringLiterals;
 
-bool VelmoApp::main(QQmlApplicationEngine &engine)
+bool VelmoApp::main(QQmlApplicationEngine &engine, AppServices &services)
 {
     // 1. The user-interface toolkit: style and fonts.
     QQuickStyle::setStyle(u"Material"_s);
@@ -24,23 +23,35 @@ bool VelmoApp::main(QQmlApplicationEngine &engine)
     std::setlocale(LC_NUMERIC, "C");
 
     // 3. The watch history, before any screen reads it.
-    WatchHistoryService::instance().load();
+    services.history().load();
 
     // 4. The TV platform service: whether this is a TV, and the remote-key channel.
-    TVPlatformService::instance().initialize();
+    services.tvPlatform()->initialize();
 
     // 5. The guide cache starts here without being waited for, once it lands.
 
     // 6. All four orientations are allowed; a desktop window has none, so there is nothing to
-    //    ask for. (The player later narrows ordinary screens to portrait through
-    //    TVPlatformService::setOrientationForScreen, equally a no-op here.)
+    //    ask for.
 
-    // 7. The root.
+    // 7. The root, given the services.
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    engine.setInitialProperties({{u"services"_s, QVariant::fromValue(&services)}});
     engine.load(QUrl(u"qrc:/qt/qml/Velmo/Main.qml"_s));
     if (engine.rootObjects().isEmpty()) {
         qCCritical(lcStartup) << "The application root could not be created";
         return false;
     }
     return true;
+}
+
+VelmoApp::Application::Application()
+    : _services(std::make_unique<AppServices>())
+{
+}
+
+VelmoApp::Application::~Application() = default;
+
+bool VelmoApp::Application::start(QQmlApplicationEngine &engine)
+{
+    return main(engine, *_services);
 }

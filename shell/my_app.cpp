@@ -1,18 +1,29 @@
 #include "my_app.h"
 
-#include "credential_store.h"
-#include "preference_store.h"
+#include "app_services.h"
 
 using namespace Qt::StringLiterals;
 
 MyApp::MyApp(QObject *parent)
     : QObject(parent)
 {
-    setNotice(PreferenceStore::instance().loadWarning());
-    connect(&CredentialStore::instance(), &CredentialStore::persistentChanged, this, [this] {
-        if (!CredentialStore::instance().isPersistent())
+}
+
+void MyApp::setServices(AppServices *services)
+{
+    if (_services == services)
+        return;
+    Q_ASSERT_X(!_services, "MyApp", "the services are set once");
+    _services = services;
+    setNotice(services->preferences().loadWarning());
+    CredentialStore &credentials = services->credentials();
+    connect(&credentials, &CredentialStore::persistentChanged, this, [this, &credentials] {
+        if (!credentials.isPersistent())
             setNotice(u"No credential store is available on this computer: your portal password will not be remembered after you close the player."_s);
     });
+    // The mini player's messages (its progress could not be saved) show at the foot of the window.
+    connect(services->playback()->miniPlayer(), &MiniPlayerController::noticeRequested, this, &MyApp::setNotice);
+    Q_EMIT servicesChanged();
 }
 
 QColor MyApp::pageBackground() const

@@ -35,7 +35,7 @@ QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
     // Each main screen's view replaces the placeholder here as its screen lands.
     switch (index) {
     case HOME:
-        return QUrl(u"qrc:/qt/qml/Velmo/VelmoHomeScreenView.qml"_s);
+        return QUrl(u"qrc:/qt/qml/Velmo/Browse/VelmoHomeScreenView.qml"_s);
     default:
         return QUrl(u"qrc:/qt/qml/Velmo/MainScreenPlaceholder.qml"_s);
     }

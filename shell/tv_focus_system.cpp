@@ -181,13 +181,24 @@ void pressButton(QQuickItem *button)
 TVNavigationWrapper::TVNavigationWrapper(QObject *parent)
     : QObject(parent)
 {
-    TVPlatformService::instance().setupRemoteKeyListener([this](TVRemoteKey::Value key) { _handleRemoteKey(key); },
-                                                         this);
 }
 
 TVNavigationWrapper::~TVNavigationWrapper()
 {
-    TVPlatformService::instance().removeRemoteKeyListener(this);
+    if (_platform)
+        _platform->removeRemoteKeyListener(this);
+}
+
+void TVNavigationWrapper::setPlatform(TVPlatformService *platform)
+{
+    if (_platform == platform)
+        return;
+    if (_platform)
+        _platform->removeRemoteKeyListener(this);
+    _platform = platform;
+    if (_platform)
+        _platform->setupRemoteKeyListener([this](TVRemoteKey::Value key) { _handleRemoteKey(key); }, this);
+    Q_EMIT platformChanged();
 }
 
 void TVNavigationWrapper::setCanGoBack(bool canGoBack)

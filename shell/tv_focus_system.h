@@ -3,6 +3,7 @@
 #include "tv_platform_service.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
@@ -17,12 +18,13 @@ class QQuickItem;
 //   repeat;
 // - the remote's going-back key, and the keyboard's Back key, ask the view to go back one page
 //   when the page stack can go back.
-// Created by the view, it installs itself as the remote-key handler and removes itself when it
-// goes.
+// Created by the view with the application's TV platform service, it installs itself as that
+// service's remote-key handler and removes itself when it goes.
 class TVNavigationWrapper : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(TVPlatformService *platform READ platform WRITE setPlatform NOTIFY platformChanged REQUIRED FINAL)
     // Whether the page stack has a page above the drawer navigation; the view binds it.
     Q_PROPERTY(bool canGoBack READ canGoBack WRITE setCanGoBack NOTIFY canGoBackChanged FINAL)
 
@@ -36,6 +38,8 @@ public:
     explicit TVNavigationWrapper(QObject *parent = nullptr);
     ~TVNavigationWrapper() override;
 
+    [[nodiscard]] TVPlatformService *platform() const { return _platform; }
+    void setPlatform(TVPlatformService *platform);
     [[nodiscard]] bool canGoBack() const { return _canGoBack; }
     void setCanGoBack(bool canGoBack);
 
@@ -50,6 +54,7 @@ public:
     Q_INVOKABLE bool moveFocus(QQuickItem *scope, Direction direction);
 
 Q_SIGNALS:
+    void platformChanged();
     void canGoBackChanged();
     // The view pops one page.
     void goBackRequested();
@@ -57,5 +62,6 @@ Q_SIGNALS:
 private:
     void _handleRemoteKey(TVRemoteKey::Value key);
 
+    QPointer<TVPlatformService> _platform;
     bool _canGoBack = false;
 };

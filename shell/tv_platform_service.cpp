@@ -28,10 +28,9 @@ std::optional<TVRemoteKey::Value> TVRemoteKey::fromString(QStringView text)
     return std::nullopt;
 }
 
-TVPlatformService &TVPlatformService::instance()
+TVPlatformService::TVPlatformService(QObject *parent)
+    : QObject(parent)
 {
-    static TVPlatformService service;
-    return service;
 }
 
 void TVPlatformService::initialize()
@@ -40,11 +39,6 @@ void TVPlatformService::initialize()
         return;
     _initialized = true;
     qCDebug(lcTvPlatform) << "TV platform service ready; TV device:" << isTV();
-}
-
-void TVPlatformService::setOrientationForScreen()
-{
-    // Desktop windows have no orientation policy.
 }
 
 void TVPlatformService::setupRemoteKeyListener(RemoteKeyHandler handler, const QObject *owner)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
-class QObject;
 
 // The keys a TV remote sends through the host. The declared order matters: the navigation
 // wrapper treats the third value as the going-back key.
@@ -20,34 +21,28 @@ struct TVRemoteKey
 };
 
 // What the device is and what it may do: TV or not, screen orientations, and the remote-control
-// keys the host forwards on a named channel. One process-wide instance for the whole run; UI
+// keys the host forwards on a named channel. One per application, made with its services; UI
 // thread only. On the desktop this is never a TV, orientations do not exist and the host sends no
 // remote keys, but the channel still works for a host that does.
-class TVPlatformService
+class TVPlatformService : public QObject
 {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("One per application, made with its services")
+
 public:
     using RemoteKeyHandler = std::function<void(TVRemoteKey::Value)>;
 
     static constexpr QStringView remoteChannel = u"com.velmo/tv_remote";
     static constexpr QStringView remoteKeyMethod = u"onRemoteKey";
 
-    // Created on first use.
-    static TVPlatformService &instance();
-
-    TVPlatformService() = default;
-    TVPlatformService(const TVPlatformService &) = delete;
-    TVPlatformService &operator=(const TVPlatformService &) = delete;
+    explicit TVPlatformService(QObject *parent = nullptr);
 
     // Start-up calls this once before the root is shown; later calls change nothing.
     void initialize();
     [[nodiscard]] bool isInitialized() const { return _initialized; }
 
     [[nodiscard]] bool isTV() const { return false; }
-
-    // Ordinary screens are portrait-only where the platform has orientations (after the player
-    // leaves full screen, or the player or the expanded mini player closes). A desktop window has
-    // none, so there is nothing to ask for.
-    void setOrientationForScreen();
 
     // Installs the one handler of remote keys, replacing any earlier one. With an owner the
     // handler is bound to it: it is never called once the owner is gone, and only that owner's

@@ -10,12 +10,17 @@ const QString acceptedKey = u"watchlist_agreement_accepted"_s;
 
 } // namespace
 
-bool LegalAgreementStore::hasAcceptedWatchlistAgreement()
+LegalAgreementStore::LegalAgreementStore(PreferenceStore &store)
+    : _store(store)
 {
-    return PreferenceStore::instance().getBool(acceptedKey).value_or(false);
+}
+
+bool LegalAgreementStore::hasAcceptedWatchlistAgreement() const
+{
+    return _store.getBool(acceptedKey).value_or(false);
 }
 
 void LegalAgreementStore::acceptWatchlistAgreement()
 {
-    PreferenceStore::instance().setBool(acceptedKey, true);
+    _store.setBool(acceptedKey, true);
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+class PreferenceStore;
+
 // Whether the user accepted the watchlist agreement, under "watchlist_agreement_accepted".
 // Once accepted it stays accepted: nothing stores false. A failed write throws StoreError.
-namespace LegalAgreementStore {
+class LegalAgreementStore
+{
+public:
+    explicit LegalAgreementStore(PreferenceStore &store);
 
-// False on a fresh installation (and for a value that is not a boolean).
-[[nodiscard]] bool hasAcceptedWatchlistAgreement();
-void acceptWatchlistAgreement();
+    // False on a fresh installation (and for a value that is not a boolean).
+    [[nodiscard]] bool hasAcceptedWatchlistAgreement() const;
+    void acceptWatchlistAgreement();
 
-} // namespace LegalAgreementStore
+private:
+    PreferenceStore &_store;
+};

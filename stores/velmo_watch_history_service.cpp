@@ -41,12 +41,6 @@ std::optional<QJsonArray> storedArray(const QString &text, QString &error)
 
 } // namespace
 
-WatchHistoryService &WatchHistoryService::instance()
-{
-    static WatchHistoryService service(PreferenceStore::instance());
-    return service;
-}
-
 WatchHistoryService::WatchHistoryService(PreferenceStore &store, Clock clock, QObject *parent)
     : QObject(parent)
     , _store(store)

@@ -39,9 +39,6 @@ public:
     // Shorter items are not recorded.
     static constexpr std::chrono::seconds minRecordedDuration{10};
 
-    // The process-wide history over PreferenceStore::instance(); created empty on first use.
-    static WatchHistoryService &instance();
-
     // `clock` gives the local time for lastWatched and for loaded items without one.
     explicit WatchHistoryService(PreferenceStore &store, Clock clock = {}, QObject *parent = nullptr);
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // The two steps of adding a playlist: the address (or code, or user name and password), then a
 // name. Enter in a field does what the right-hand button does.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // A view's heading with the way back to the categories.
 RowLayout {

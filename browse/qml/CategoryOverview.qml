@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // The categories of a playlist with live channels: "Currently Watching", the content groups and
 // the live channel groups, each with its number of items.

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // One unfinished item: its picture with the progress bar, the time left and a remove button,
 // then its title and how much of it was watched. A tap resumes it.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // "Continue Watching": one card per unfinished item, newest first, with "Clear All".
 ColumnLayout {

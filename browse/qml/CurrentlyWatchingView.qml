@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // The portal's channels with the most viewers now; a tap plays the matching playlist entry.
 ColumnLayout {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // The groups as a scrolling row of pills (the selected one filled), then "Movies" and "Series".
 VelmoListView {

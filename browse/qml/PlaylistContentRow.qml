@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // A row that plays one entry: an episode, a catch-up recording, a special event, a source of a
 // grouped channel, or a live channel (with its logo and favourite heart).

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // A card that opens to show its content rows below it: a season, a catch-up channel or show, the
 // special events of a channel, or live channels sharing one guide channel.

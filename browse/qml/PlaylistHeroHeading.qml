@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // "Your playlist" with the number of items; dismissed once, it stays away on every playlist.
 GlassCard {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // One row of the playlist list, drawn by its kind: cards (films, seasons, catch-up channels and
 // shows, special-event channels, grouped live channels), the rows inside open cards, live channel

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // One saved playlist: its initial, its name, and play, rename and delete buttons. The whole tile
 // opens the playlist too.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
+import Velmo.Watchlist
 
 // The home screen: hero header, saved playlists, the add card and "Continue Watching".
 Rectangle {
@@ -9,6 +11,7 @@ Rectangle {
 
     property string title
     property bool darkMode: false
+    required property BrowseServices services
     readonly property bool isLight: !darkMode
     readonly property alias controller: home
 
@@ -17,11 +20,10 @@ Rectangle {
     VelmoHomeScreen {
         id: home
         objectName: "homeScreen"
+        services: view.services
         onAgreementRequired: agreement.get().open()
-        onOpenPlaylistRequested: (url, name) => view.Window.window.pushPage(
-            "qrc:/qt/qml/Velmo/VelmoPlaylistScreenView.qml", { playlistInput: url })
-        onPlayRequested: (title, logoUrl, url, startPositionMs) => view.Window.window.pushPage(
-            "qrc:/qt/qml/Velmo/VelmoMovaPlayerScreenView.qml",
+        onOpenPlaylistRequested: (url, name) => view.Window.window.openPlaylist(url)
+        onPlayRequested: (title, logoUrl, url, startPositionMs) => view.Window.window.openPlayer(
             { title: title, url: url, logoUrl: logoUrl, startPositionMs: startPositionMs })
     }
 

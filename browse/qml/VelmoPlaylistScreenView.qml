@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // The channel browser of one playlist: title bar with refresh, hero heading, search field, group
 // filter bar and the body the controller chooses (overview, currently watching, cards or a live
@@ -11,6 +12,7 @@ Page {
     id: page
 
     property string playlistInput
+    required property BrowseServices services
     readonly property alias controller: screen
     readonly property bool isLight: Material.theme !== Material.Dark
 
@@ -22,8 +24,9 @@ Page {
     VelmoPlaylistScreen {
         id: screen
         objectName: "playlistScreenController"
-        onPlayRequested: (title, logoUrl, url) => page.Window.window.pushPage(
-            "qrc:/qt/qml/Velmo/VelmoMovaPlayerScreenView.qml", { title: title, url: url, logoUrl: logoUrl })
+        services: page.services
+        onPlayRequested: (title, logoUrl, url) => page.Window.window.openPlayer(
+            { title: title, url: url, logoUrl: logoUrl })
         onVersionPickerRequested: versionPicker.get().open()
     }
     Component.onCompleted: screen.open(playlistInput)

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Browse
 
 // The versions of one title in a sheet from the bottom: half the window for a few, 70 % for six
 // or more; its handle drags it between 40 % and 95 %.

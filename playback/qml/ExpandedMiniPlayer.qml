@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Playback
 
 // The mini player over the whole window: the video with its subtitles and, while shown, the
 // controls. A tap shows or hides them; they start shown and hide by themselves (after 3 s) only
@@ -12,9 +13,10 @@ Rectangle {
     id: expanded
 
     property bool showControls: true
+    required property MiniPlayerController controller
 
     function minimize() {
-        MiniPlayer.minimizeFromFullScreen(expanded.Window.window)
+        controller.minimizeFromFullScreen(expanded.Window.window)
     }
 
     objectName: "expandedPlayer"
@@ -23,7 +25,7 @@ Rectangle {
     VideoSlot {
         objectName: "expandedPlayerVideo"
         anchors.fill: parent
-        video: MiniPlayer.videoOutput
+        video: controller.videoOutput
     }
     SubtitleText {
         anchors.left: parent.left
@@ -32,7 +34,7 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.bottomMargin: 24
-        text: MiniPlayer.subtitleText
+        text: controller.subtitleText
     }
 
     // Takes the pointer over the whole window, so that the screens beneath do not react.
@@ -96,7 +98,7 @@ Rectangle {
             }
             Label {
                 Layout.fillWidth: true
-                text: MiniPlayer.title
+                text: controller.title
                 horizontalAlignment: Text.AlignHCenter
                 maximumLineCount: 1
                 elide: Text.ElideRight
@@ -111,7 +113,7 @@ Rectangle {
                 tip: "Close"
                 onClicked: {
                     expanded.minimize()
-                    MiniPlayer.hide()
+                    controller.hide()
                 }
             }
         }
@@ -125,16 +127,16 @@ Rectangle {
                 glyph: "replay_10"
                 tip: "Back 10 seconds"
                 iconSize: 40
-                onClicked: MiniPlayer.seekRelative(-10)
+                onClicked: controller.seekRelative(-10)
             }
             IconButton {
                 objectName: "expandedPlayPause"
                 focusPolicy: Qt.NoFocus
                 anchors.verticalCenter: parent.verticalCenter
-                glyph: MiniPlayer.playing ? "pause" : "play_arrow"
-                tip: MiniPlayer.playing ? "Pause" : "Play"
+                glyph: controller.playing ? "pause" : "play_arrow"
+                tip: controller.playing ? "Pause" : "Play"
                 iconSize: 64
-                onClicked: MiniPlayer.togglePlay()
+                onClicked: controller.togglePlay()
             }
             IconButton {
                 focusPolicy: Qt.NoFocus
@@ -142,7 +144,7 @@ Rectangle {
                 glyph: "forward_10"
                 tip: "Forward 10 seconds"
                 iconSize: 40
-                onClicked: MiniPlayer.seekRelative(10)
+                onClicked: controller.seekRelative(10)
             }
         }
 
@@ -156,14 +158,14 @@ Rectangle {
                 objectName: "expandedSlider"
                 focusPolicy: Qt.NoFocus
                 Layout.fillWidth: true
-                value: MiniPlayer.progress
-                onMoved: MiniPlayer.seekToFraction(value)
+                value: controller.progress
+                onMoved: controller.seekToFraction(value)
             }
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: MiniPlayer.elapsedText; font.pixelSize: 13 }
+                Label { text: controller.elapsedText; font.pixelSize: 13 }
                 Item { Layout.fillWidth: true }
-                Label { text: MiniPlayer.remainingText; font.pixelSize: 13 }
+                Label { text: controller.remainingText; font.pixelSize: 13 }
             }
         }
     }

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Playback
 
 // The mini player's bar: a card above the bottom edge with the live picture, the title, the
 // progress and the buttons. Dragged up past 50 px it expands; dragged down past 50 px it closes.
@@ -11,6 +12,7 @@ Item {
     id: bar
 
     property bool darkMode: false
+    required property MiniPlayerController controller
     // The vertical drag so far; the card follows it within -20 ... 50 px.
     property real dragOffset: 0
     readonly property color cardColor: darkMode ? "#313A44" : "#FFFFFF"
@@ -62,9 +64,9 @@ Item {
                     if (active)
                         return
                     if (bar.dragOffset < -50)
-                        MiniPlayer.expandToFullScreen(bar.Window.window)
+                        controller.expandToFullScreen(bar.Window.window)
                     else if (bar.dragOffset > 50)
-                        MiniPlayer.hide()
+                        controller.hide()
                     bar.dragOffset = 0
                 }
             }
@@ -97,7 +99,7 @@ Item {
                     VideoSlot {
                         objectName: "miniPlayerVideo"
                         anchors.fill: parent
-                        video: MiniPlayer.videoOutput
+                        video: controller.videoOutput
                     }
                     CornerMask {
                         anchors.fill: parent
@@ -111,7 +113,7 @@ Item {
                     Label {
                         objectName: "miniPlayerTitle"
                         Layout.fillWidth: true
-                        text: MiniPlayer.title.length > 0 ? MiniPlayer.title : "Playing"
+                        text: controller.title.length > 0 ? controller.title : "Playing"
                         maximumLineCount: 1
                         elide: Text.ElideRight
                         font.pixelSize: 14
@@ -124,7 +126,7 @@ Item {
                         radius: 1.5
                         color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
                         Rectangle {
-                            width: MiniPlayer.progress * parent.width
+                            width: controller.progress * parent.width
                             height: parent.height
                             radius: parent.radius
                             color: "#7C4DFF"
@@ -136,24 +138,24 @@ Item {
                     objectName: "miniPlayerPlayPause"
                     focusPolicy: Qt.NoFocus
                     Material.foreground: "#7C4DFF"
-                    glyph: MiniPlayer.playing ? "pause" : "play_arrow"
-                    tip: MiniPlayer.playing ? "Pause" : "Play"
+                    glyph: controller.playing ? "pause" : "play_arrow"
+                    tip: controller.playing ? "Pause" : "Play"
                     iconSize: 28
-                    onClicked: MiniPlayer.togglePlay()
+                    onClicked: controller.togglePlay()
                 }
                 IconButton {
                     objectName: "miniPlayerExpand"
                     focusPolicy: Qt.NoFocus
                     glyph: "fullscreen"
                     tip: "Full screen"
-                    onClicked: MiniPlayer.expandToFullScreen(bar.Window.window)
+                    onClicked: controller.expandToFullScreen(bar.Window.window)
                 }
                 IconButton {
                     objectName: "miniPlayerClose"
                     focusPolicy: Qt.NoFocus
                     glyph: "close"
                     tip: "Close"
-                    onClicked: MiniPlayer.hide()
+                    onClicked: controller.hide()
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
-import Velmo
+import Velmo.Ui
+import Velmo.Playback
 
 // The outermost layer of the window: the mini player's bar at the bottom, or its expanded player
 // over everything. At most one of them exists, so the one video item has one place to be.
@@ -7,6 +8,7 @@ Item {
     id: overlay
 
     property bool darkMode: false
+    required property MiniPlayerController controller
     // How much of the window's bottom the bar covers; 0 without it.
     readonly property real barHeight: bar.item ? bar.height : 0
 
@@ -15,13 +17,16 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        active: MiniPlayer.isVisible && !MiniPlayer.isExpanded && MiniPlayer.hasPlayer
-        sourceComponent: MiniPlayerBar { darkMode: overlay.darkMode }
+        active: overlay.controller.isVisible && !overlay.controller.isExpanded && overlay.controller.hasPlayer
+        sourceComponent: MiniPlayerBar {
+            darkMode: overlay.darkMode
+            controller: overlay.controller
+        }
     }
 
     Loader {
         anchors.fill: parent
-        active: MiniPlayer.isVisible && MiniPlayer.isExpanded && MiniPlayer.hasPlayer
-        sourceComponent: ExpandedMiniPlayer {}
+        active: overlay.controller.isVisible && overlay.controller.isExpanded && overlay.controller.hasPlayer
+        sourceComponent: ExpandedMiniPlayer { controller: overlay.controller }
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Playback
 
 // The band at the bottom of the player, shaded to black: the live status or the position row,
 // then the track buttons, the playback buttons and the full-screen toggle.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Velmo
+import Velmo.Ui
+import Velmo.Playback
 
 // A white icon on a dark translucent circle, readable over any picture.
 IconButton {

@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Playback
 
 // The player page: the video with its subtitles, the controls over it, the track dialogs and the
 // keyboard shortcuts. Everything it shows and does comes from its VelmoMovaPlayerScreen.
 Page {
     id: page
 
+    required property PlaybackServices services
     property string url
     property string logoUrl
     // Where to start, in milliseconds; negative: where the watch history left off.
@@ -32,6 +34,7 @@ Page {
     VelmoMovaPlayerScreen {
         id: playerScreen
         objectName: "playerController"
+        services: page.services
         title: page.title
         url: page.url
         logoUrl: page.logoUrl

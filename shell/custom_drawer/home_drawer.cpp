@@ -1,7 +1,6 @@
 #include "home_drawer.h"
 
 #include "store_error.h"
-#include "app_preferences_store.h"
 #include "velmo_build_config.h"
 
 #include <QLoggingCategory>
@@ -17,8 +16,17 @@ HomeDrawer::HomeDrawer(QObject *parent)
     connect(&_notice, &TimedNotice::textChanged, this, &HomeDrawer::noticeChanged);
 
     setDrawerListArray();
-    _checkDisplayConfig();
     _loadAppVersion();
+}
+
+void HomeDrawer::setServices(AppServices *services)
+{
+    if (_services == services)
+        return;
+    Q_ASSERT_X(!_services, "HomeDrawer", "the services are set once");
+    _services = services;
+    Q_EMIT servicesChanged();
+    _checkDisplayConfig();
 }
 
 void HomeDrawer::setDrawerListArray()
@@ -110,7 +118,7 @@ QCoro::Task<void> HomeDrawer::_checkDisplayConfig()
 {
     QPointer<HomeDrawer> self(this);
     try {
-        const std::optional<AppDisplayConfig> config = co_await AppPreferencesStore::loadDisplayConfig();
+        const std::optional<AppDisplayConfig> config = co_await _services->browse()->appPreferences().loadDisplayConfig();
         if (self)
             setConfigured(config.has_value());
     } catch (const StoreError &error) {
@@ -122,7 +130,7 @@ QCoro::Task<void> HomeDrawer::_resetPreferences()
 {
     QPointer<HomeDrawer> self(this);
     try {
-        co_await AppPreferencesStore::clearDisplayConfig();
+        co_await _services->browse()->appPreferences().clearDisplayConfig();
     } catch (const StoreError &error) {
         qCWarning(lcDrawer) << "Cannot clear the portal sign-in:" << error.message();
         co_return;

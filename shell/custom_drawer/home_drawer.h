@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "navigation_home_screen.h"
 #include "timed_notice.h"
 
@@ -24,6 +25,7 @@ class HomeDrawer : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(AppServices *services READ services WRITE setServices NOTIFY servicesChanged REQUIRED FINAL)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged FINAL)
     Q_PROPERTY(bool configured READ configured NOTIFY configuredChanged FINAL)
     Q_PROPERTY(QString versionText READ versionText NOTIFY versionTextChanged FINAL)
@@ -34,6 +36,10 @@ public:
     enum Role { LabelRole = Qt::UserRole + 1, IconRole, DrawerIndexRole, SelectedRole };
 
     explicit HomeDrawer(QObject *parent = nullptr);
+
+    [[nodiscard]] AppServices *services() const { return _services; }
+    // Set once; the sign-in is read then.
+    void setServices(AppServices *services);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -54,6 +60,7 @@ public:
     Q_INVOKABLE void dismissNotice();
 
 Q_SIGNALS:
+    void servicesChanged();
     void selectedIndexChanged();
     void configuredChanged();
     void versionTextChanged();
@@ -67,6 +74,7 @@ private:
     void _loadAppVersion();
     void setConfigured(bool configured);
 
+    AppServices *_services = nullptr;
     QVector<DrawerList> _entries;
     int _selectedIndex = NavigationHomeScreen::HOME;
     bool _configured = false;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import Velmo.Ui
 
 // A horizontal strip: the drawer on the left, the current screen on a card on the right. The
 // drawer stays put while the screen slides over it; DrawerUserController does the arithmetic.
@@ -10,6 +11,7 @@ FocusScope {
     property real drawerWidth: width * 0.75
     property int selectedIndex: NavigationHomeScreen.HOME
     property bool darkMode: false
+    required property AppServices services
     // The current screen goes inside the card.
     default property alias screen: screenSlot.data
 
@@ -87,6 +89,7 @@ FocusScope {
             width: view.drawerWidth
             height: strip.height
             darkMode: view.darkMode
+            services: view.services
             selectedIndex: view.selectedIndex
             onSelect: index => controller.selectEntry(index)
         }

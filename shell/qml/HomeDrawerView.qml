@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velmo
+import Velmo.Ui
 
 // The drawer's content: header, the main screens (the selected one highlighted), the
 // "Reset Preferences" tile while a portal sign-in is saved, and the version line.
@@ -9,6 +10,7 @@ Rectangle {
     id: view
 
     property bool darkMode: false
+    required property AppServices services
     property alias selectedIndex: drawer.selectedIndex
     readonly property alias notice: drawer.notice
     readonly property bool isLight: !darkMode
@@ -26,6 +28,7 @@ Rectangle {
     HomeDrawer {
         id: drawer
         objectName: "homeDrawerModel"
+        services: view.services
         onEntryChosen: index => view.select(index)
     }
 

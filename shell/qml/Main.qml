@@ -2,11 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Velmo
+import Velmo.Ui
+import Velmo.Browse
+import Velmo.Playback
 
 // The application root. Its layers (mini-player overlay, remote-key wrapper, drawer navigation
 // with the home screen) join as they are built; pages are pushed on the one root stack.
 ApplicationWindow {
     id: window
+
+    // Every service of the application, made once at start-up (AppServices).
+    required property AppServices services
 
     x: 10
     y: 10
@@ -23,12 +29,21 @@ ApplicationWindow {
     color: root.pageBackground
     Behavior on color { ColorAnimation { duration: 200 } }
 
-    MyApp { id: root }
+    MyApp {
+        id: root
+        services: window.services
+    }
 
-    // Pages above the drawer navigation (a playlist, the player, ...): any view reaches this
+    // Pages above the drawer navigation, each given its layer's services. Any view reaches these
     // through its attached Window.window.
-    function pushPage(url, properties) {
-        return pages.push(url, properties)
+    function openPlaylist(playlistInput) {
+        return pages.push("qrc:/qt/qml/Velmo/Browse/VelmoPlaylistScreenView.qml",
+                          { services: services.browse, playlistInput: playlistInput })
+    }
+    // `properties`: title, url and optionally logoUrl and startPositionMs.
+    function openPlayer(properties) {
+        return pages.push("qrc:/qt/qml/Velmo/Playback/VelmoMovaPlayerScreenView.qml",
+                          Object.assign({ services: services.playback }, properties))
     }
 
     // Keys no control took move the focus, activate, or go back one page of the stack.
@@ -37,6 +52,7 @@ ApplicationWindow {
         anchors.fill: parent
         focus: true
         stack: pages
+        platform: window.services.tvPlatform
 
         StackView {
             id: pages
@@ -45,6 +61,7 @@ ApplicationWindow {
             focus: true
             initialItem: NavigationHomeScreenView {
                 objectName: "navigationView"
+                services: window.services
                 darkMode: root.darkMode
                 onThemeToggleRequested: root.toggleTheme()
             }
@@ -57,6 +74,7 @@ ApplicationWindow {
         objectName: "miniPlayerOverlay"
         anchors.fill: parent
         darkMode: root.darkMode
+        controller: window.services.playback.miniPlayer
     }
 
     // Above the mini player's bar and above a page's own bottom controls (the player's), so that

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import Velmo.Ui
 
 // The top-level screen of the root: the drawer mechanics around one main screen at a time.
 // A new index gives a fresh screen; the previous one is discarded.
@@ -8,6 +9,7 @@ Rectangle {
     id: view
 
     property bool darkMode: false
+    required property AppServices services
     signal themeToggleRequested()
 
     color: darkMode ? "#213333" : "#FFFFFF"
@@ -19,7 +21,11 @@ Rectangle {
     }
 
     function loadScreen() {
-        screen.setSource(navigation.screenSource, { title: navigation.screenTitle })
+        // The home screen works with the browsing services; the others have none of their own yet.
+        const properties = { title: navigation.screenTitle }
+        if (navigation.drawerIndex === NavigationHomeScreen.HOME)
+            properties.services = view.services.browse
+        screen.setSource(navigation.screenSource, properties)
     }
 
     // The page behind the strip (no safe insets on the desktop).
@@ -32,6 +38,7 @@ Rectangle {
             anchors.fill: parent
             focus: true
             darkMode: view.darkMode
+            services: view.services
             drawerWidth: view.width * 0.75
             selectedIndex: navigation.drawerIndex
             onDrawerSelect: index => navigation.changeIndex(index)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Velmo
+import Velmo.Ui
 
 // The remote-key layer: the drawer navigation and the pages pushed over it go inside. Keys that
 // no control inside took end up here and are mapped by TVNavigationWrapper: Enter/Select
@@ -10,10 +11,13 @@ FocusScope {
 
     // The root page stack that the going-back key pops.
     property T.StackView stack: null
+    // Where the remote's keys come from.
+    required property TVPlatformService platform
 
     TVNavigationWrapper {
         id: navigation
         objectName: "tvNavigation"
+        platform: wrapper.platform
         canGoBack: wrapper.stack !== null && wrapper.stack.depth > 1
         onGoBackRequested: wrapper.stack.pop()
     }

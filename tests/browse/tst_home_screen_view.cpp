@@ -3,12 +3,12 @@
 // a playlist with the keyboard through both steps of the card, renaming and deleting through the
 // dialogs, and "Continue Watching" following the watch history.
 
-#include "main.h"
-#include "preference_store.h"
-#include "velmo_watch_history_service.h"
-#include "velmo_playlist_store.h"
-#include "tests/support/quick_items.h"
 #include "legal_agreement_store.h"
+#include "preference_store.h"
+#include "velmo_playlist_store.h"
+#include "velmo_watch_history_service.h"
+#include "tests/support/app_under_test.h"
+#include "tests/support/quick_items.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -27,13 +27,16 @@ class TestHomeScreenView : public QObject
 
     QTemporaryDir _dataDir;
 
-    static QQuickWindow *start(QQmlApplicationEngine &engine)
+    // The preferences as the next start of the program reads them.
+    [[nodiscard]] std::unique_ptr<PreferenceStore> preferences() const
     {
-        if (!VelmoApp::main(engine))
-            return nullptr;
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-        window->show();
-        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+        return std::make_unique<PreferenceStore>(_dataDir.filePath(u"preferences.json"_s));
+    }
+
+    void acceptAgreement() const { LegalAgreementStore(*preferences()).acceptWatchlistAgreement(); }
+    [[nodiscard]] bool agreementAccepted() const
+    {
+        return LegalAgreementStore(*preferences()).hasAcceptedWatchlistAgreement();
     }
 
     static bool isShown(QQuickWindow *window, const QString &name)
@@ -64,21 +67,21 @@ private Q_SLOTS:
 
     void decliningTheAgreementClosesTheWindowAndStoresNothing()
     {
-        PreferenceStore::instance().remove(u"watchlist_agreement_accepted"_s);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = start(engine);
+        preferences()->remove(u"watchlist_agreement_accepted"_s);
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
         QVERIFY(window);
         QTRY_VERIFY(agreementOpen(window));
         click(window, find(window, u"agreementDecline"_s));
         QTRY_VERIFY(!window->isVisible());
-        QVERIFY(!LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        QVERIFY(!agreementAccepted());
     }
 
     void acceptingTheAgreementIsRemembered()
     {
         {
-            QQmlApplicationEngine engine;
-            QQuickWindow *window = start(engine);
+            AppUnderTest app;
+            QQuickWindow *window = app.show();
             QVERIFY(window);
             QTRY_VERIFY(agreementOpen(window));
             QQuickItem *text = find(window, u"agreementScroll"_s);
@@ -86,11 +89,11 @@ private Q_SLOTS:
             QQuickItem *accept = find(window, u"agreementAccept"_s);
             QTRY_VERIFY(accept->isEnabled());
             click(window, accept);
-            QTRY_VERIFY(LegalAgreementStore::hasAcceptedWatchlistAgreement());
+            QTRY_VERIFY(agreementAccepted());
             QTRY_VERIFY(!agreementOpen(window));
         }
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = start(engine);
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
         QVERIFY(window);
         QTest::qWait(200); // the first frames: no dialog comes up again
         QVERIFY(!agreementOpen(window));
@@ -98,9 +101,9 @@ private Q_SLOTS:
 
     void addingAPlaylistWithTheKeyboard()
     {
-        LegalAgreementStore::acceptWatchlistAgreement();
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = start(engine);
+        acceptAgreement();
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
         QVERIFY(window);
         QVERIFY(isShown(window, u"noPlaylists"_s));
         QVERIFY(isShown(window, u"addPlaylistHint"_s));
@@ -118,7 +121,7 @@ private Q_SLOTS:
         QQuickItem *stack = find(window, u"rootStack"_s);
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_VERIFY(isShown(window, u"playlistScreen"_s));
-        QCOMPARE(VelmoPlaylistStore::loadPlaylists().value(0).name, u"Evening"_s);
+        QCOMPARE(app.services->browse()->playlists().loadPlaylists().value(0).name, u"Evening"_s);
         QTRY_VERIFY(!stack->property("busy").toBool()); // the push transition is over
         click(window, find(window, u"pageBack"_s));
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
@@ -131,10 +134,10 @@ private Q_SLOTS:
 
     void renamingAndDeletingThroughTheDialogs()
     {
-        LegalAgreementStore::acceptWatchlistAgreement();
-        VelmoPlaylistStore::savePlaylists({{u"http://127.0.0.1:9/a.m3u"_s, u"Old"_s}});
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = start(engine);
+        acceptAgreement();
+        VelmoPlaylistStore(*preferences()).savePlaylists({{u"http://127.0.0.1:9/a.m3u"_s, u"Old"_s}});
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
         QVERIFY(window);
         QQuickItem *notice = find(window, u"homeNotice"_s);
 
@@ -152,18 +155,18 @@ private Q_SLOTS:
         QCOMPARE(dialog->property("message").toString(), u"Remove \"Kitchen\" from saved playlists?"_s);
         click(window, find(window, u"confirmAccept"_s));
         QTRY_COMPARE(notice->property("text").toString(), u"Playlist removed"_s);
-        QVERIFY(VelmoPlaylistStore::loadPlaylists().isEmpty());
+        QVERIFY(app.services->browse()->playlists().loadPlaylists().isEmpty());
         QTRY_VERIFY(isShown(window, u"noPlaylists"_s));
     }
 
     void continueWatchingFollowsTheHistory()
     {
-        LegalAgreementStore::acceptWatchlistAgreement();
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = start(engine);
+        acceptAgreement();
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
         QVERIFY(window);
         QVERIFY(!isShown(window, u"continueWatching"_s));
-        WatchHistoryService::instance().updateProgress(u"Film"_s, u"http://m/f"_s, std::nullopt, 10min, 40min);
+        app.services->history().updateProgress(u"Film"_s, u"http://m/f"_s, std::nullopt, 10min, 40min);
         QTRY_VERIFY(isShown(window, u"continueWatching"_s));
         QTRY_COMPARE(find(window, u"remainingBadge"_s)->property("text").toString(), u"30m 0s left"_s);
         QCOMPARE(find(window, u"percentWatched"_s)->property("text").toString(), u"25% watched"_s);

@@ -2,11 +2,12 @@
 // catch-up cards, a pill changes the group, a card with several versions opens the picker, and
 // the search field filters as it is typed.
 
-#include "velmo_playlist_screen.h"
-#include "main.h"
-#include "tests/support/quick_items.h"
-#include "tests/support/demo_portal_fixture.h"
 #include "legal_agreement_store.h"
+#include "preference_store.h"
+#include "velmo_playlist_screen.h"
+#include "tests/support/app_under_test.h"
+#include "tests/support/demo_portal_fixture.h"
+#include "tests/support/quick_items.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -25,7 +26,7 @@ class TestPlaylistScreenView : public QObject
     QTemporaryDir _portalDir;
     QTemporaryDir _dataDir;
     std::unique_ptr<DemoPortal> _portal;
-    QQmlApplicationEngine *_engine = nullptr;
+    std::unique_ptr<AppUnderTest> _app;
     QQuickWindow *_window = nullptr;
     VelmoPlaylistScreen *_screen = nullptr;
 
@@ -39,18 +40,14 @@ private Q_SLOTS:
         QString error;
         _portal = DemoPortalFixture::start(_portalDir.path(), &error);
         QVERIFY2(_portal, qPrintable(error));
-        LegalAgreementStore::acceptWatchlistAgreement();
+        LegalAgreementStore(*std::make_unique<PreferenceStore>(_dataDir.filePath(u"preferences.json"_s)))
+            .acceptWatchlistAgreement();
 
-        _engine = new QQmlApplicationEngine(this);
-        QVERIFY(VelmoApp::main(*_engine));
-        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().value(0));
-        _window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        _app = std::make_unique<AppUnderTest>();
+        QVERIFY((_window = _app->show()));
         QVariant page;
-        const QVariant url = u"qrc:/qt/qml/Velmo/VelmoPlaylistScreenView.qml"_s;
-        const QVariant properties = QVariantMap{{u"playlistInput"_s, u"demo"_s}};
-        QVERIFY(QMetaObject::invokeMethod(_window, "pushPage", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, url),
-                                          Q_ARG(QVariant, properties)));
+        QVERIFY(QMetaObject::invokeMethod(_window, "openPlaylist", Q_RETURN_ARG(QVariant, page),
+                                          Q_ARG(QVariant, u"demo"_s)));
         QTRY_VERIFY((_screen = _window->findChild<VelmoPlaylistScreen *>()));
         QTRY_VERIFY_WITH_TIMEOUT(!_screen->loading(), 20000);
         QTRY_VERIFY(!find(_window, u"rootStack"_s)->property("busy").toBool());

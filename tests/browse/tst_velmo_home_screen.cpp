@@ -4,17 +4,15 @@
 // following the watch history. Runs on the real preference file and credential store (the test
 // command provides a D-Bus session with an unlocked keyring).
 
-#include "portal_user_address.h"
-#include "velmo_home_screen.h"
 #include "blocking_wait.h"
+#include "browse_services.h"
 #include "credential_store.h"
-#include "data_paths.h"
 #include "preference_store.h"
+#include "settings.h"
+#include "velmo_home_screen.h"
 #include "velmo_watch_history_service.h"
-#include "app_preferences_store.h"
-#include "velmo_playlist_store.h"
-#include "legal_agreement_store.h"
 
+#include <QNetworkAccessManager>
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
@@ -36,10 +34,17 @@ QStringList describe(const QList<SavedPlaylist> &playlists)
     return out;
 }
 
-QByteArray preferenceFileText()
+QByteArray fileText(const QString &path)
 {
-    QFile file(DataPaths::dataDir() + u"/preferences.json"_s);
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Settings portalSettings()
+{
+    Settings settings;
+    settings.portalHttpsBase = portal;
+    return settings;
 }
 
 // Fills in the card's two steps and saves; returns the (address, name) the screen asked to open.
@@ -63,22 +68,27 @@ class TestVelmoHomeScreen : public QObject
     Q_OBJECT
 
     QTemporaryDir _dataDir;
+    const Settings _settings = portalSettings();
+    PreferenceStore _preferences{_dataDir.filePath(u"preferences.json"_s)};
+    // Its own entries in the user's credential store, kept apart by the data folder.
+    CredentialStore _credentials{u"Velmo Player"_s, _dataDir.path()};
+    QNetworkAccessManager _network;
+    WatchHistoryService _history{_preferences};
+    BrowseServices _services{_settings, _network, _preferences, _credentials, _history};
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-        qputenv("VELMO_PORTAL_HTTPS_BASE", portal.toUtf8());
-        QVERIFY2(blockingWait(CredentialStore::instance().readPassword()) == std::nullopt
-                     && CredentialStore::instance().isPersistent(),
+        QVERIFY2(blockingWait(_credentials.readPassword(u"portal_sync_token"_s)) == std::nullopt
+                     && _credentials.isPersistent(),
                  "these tests need a Secret Service; run them through the project's test command");
     }
 
     void init()
     {
-        VelmoPlaylistStore::savePlaylists({});
-        WatchHistoryService::instance().clearAll();
-        blockingWait(AppPreferencesStore::clearDisplayConfig());
+        _services.playlists().savePlaylists({});
+        _history.clearAll();
+        blockingWait(_services.appPreferences().clearDisplayConfig());
     }
 
     void extractCredentials_data()
@@ -124,12 +134,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, address);
-        QCOMPARE(VelmoHomeScreen::_processInput(input), address);
+        VelmoHomeScreen home;
+        home.setServices(&_services);
+        QCOMPARE(home._processInput(input), address);
     }
 
     void addCardStepsAndErrors()
     {
         VelmoHomeScreen home;
+        home.setServices(&_services);
         home.open();
         QVERIFY(!home.addCardOpen());
         home._toggleAddPlaylistCard();
@@ -161,7 +174,7 @@ private Q_SLOTS:
         home._toggleAddPlaylistCard(); // the plus button closes an open card the same way
         QVERIFY(!home.addCardOpen());
         QCOMPARE(home.urlText(), QString());
-        QVERIFY(VelmoPlaylistStore::loadPlaylists().isEmpty());
+        QVERIFY(_services.playlists().loadPlaylists().isEmpty());
     }
 
     void submitSavesAndOpens_data()
@@ -188,20 +201,22 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         QFETCH(QString, saved);
         VelmoHomeScreen home;
+        home.setServices(&_services);
         home.open();
         const QStringList request = addThroughCard(home, input, name);
         QCOMPARE(request.value(0), opened);
-        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{saved});
+        QCOMPARE(describe(_services.playlists().loadPlaylists()), QStringList{saved});
         QCOMPARE(home.savedCount(), 1);
         QVERIFY(!home.addCardOpen());
         QCOMPARE(home.urlText(), QString());
         QCOMPARE(home.nameText(), QString());
-        QVERIFY(!blockingWait(AppPreferencesStore::loadDisplayConfig()).has_value());
+        QVERIFY(!blockingWait(_services.appPreferences().loadDisplayConfig()).has_value());
     }
 
     void addingASavedAddressMovesItToTheTop()
     {
         VelmoHomeScreen home;
+        home.setServices(&_services);
         home.open();
         addThroughCard(home, u"http://a"_s, u"A"_s);
         addThroughCard(home, u"http://b"_s, u"B"_s);
@@ -216,17 +231,18 @@ private Q_SLOTS:
     void userAndPasswordSignInWithoutStoringThePassword()
     {
         VelmoHomeScreen home;
+        home.setServices(&_services);
         home.open();
         const QStringList request = addThroughCard(home, u"demo/s3cret-pw"_s);
         QCOMPARE(request, (QStringList{portal + u"/u/demo/s3cret-pw"_s, u"demo"_s}));
 
-        const auto config = blockingWait(AppPreferencesStore::loadDisplayConfig());
+        const auto config = blockingWait(_services.appPreferences().loadDisplayConfig());
         QVERIFY(config.has_value());
         QCOMPARE(config->displayId, u"demo"_s);
         QCOMPARE(config->syncToken, u"s3cret-pw"_s);
 
-        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{portal + u"/u/demo/{password}=demo"_s});
-        QVERIFY(!preferenceFileText().contains("s3cret-pw"));
+        QCOMPARE(describe(_services.playlists().loadPlaylists()), QStringList{portal + u"/u/demo/{password}=demo"_s});
+        QVERIFY(!fileText(_preferences.filePath()).contains("s3cret-pw"));
 
         QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
         home._loadPlaylist(portal + u"/u/demo/{password}"_s, u"demo"_s);
@@ -236,13 +252,14 @@ private Q_SLOTS:
         // Deleting the playlist forgets its password; the sign-in stays.
         home._deletePlaylist(portal + u"/u/demo/{password}"_s);
         QCOMPARE(home.notice()->text(), u"Playlist removed"_s);
-        QTRY_VERIFY(!blockingWait(CredentialStore::forPlaylistUser(u"demo"_s).readPassword()).has_value());
-        QVERIFY(blockingWait(AppPreferencesStore::loadDisplayConfig()).has_value());
+        QTRY_VERIFY(!blockingWait(_credentials.readPassword(u"portal_playlist_password:demo"_s)).has_value());
+        QVERIFY(blockingWait(_services.appPreferences().loadDisplayConfig()).has_value());
     }
 
     void savedAddressesOfEarlierVersionsAndMissingPasswords()
     {
         VelmoHomeScreen home;
+        home.setServices(&_services);
         QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
         // Saved before passwords moved out: loads as it stands.
         home._loadPlaylist(portal + u"/u/old/pw"_s, u"old"_s);
@@ -250,21 +267,22 @@ private Q_SLOTS:
         QCOMPARE(opened.at(0).at(0).toString(), portal + u"/u/old/pw"_s);
 
         // A placeholder whose password is not in the store: a message, nothing opened.
-        home._loadPlaylist(PortalUserAddress::savedForm(u"nobody"_s), u"nobody"_s);
+        home._loadPlaylist(_services.portalUsers().savedForm(u"nobody"_s), u"nobody"_s);
         QTRY_VERIFY(home.notice()->text().contains(u"\"nobody\""_s));
         QCOMPARE(opened.size(), 1);
     }
 
     void renameAndDelete()
     {
-        VelmoPlaylistStore::addPlaylist(u"http://a"_s, u"Old"_s);
+        _services.playlists().addPlaylist(u"http://a"_s, u"Old"_s);
         VelmoHomeScreen home;
+        home.setServices(&_services);
         home.open();
 
         home._renamePlaylist(u"http://a"_s, u"Old"_s);
         home._renamePlaylist(u"http://a"_s, u"   "_s);
         QCOMPARE(home.notice()->text(), QString());
-        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{u"http://a=Old"_s});
+        QCOMPARE(describe(_services.playlists().loadPlaylists()), QStringList{u"http://a=Old"_s});
 
         home._renamePlaylist(u"http://a"_s, u" New "_s);
         QCOMPARE(home.notice()->text(), u"Playlist renamed to \"New\""_s);
@@ -273,34 +291,37 @@ private Q_SLOTS:
         home._deletePlaylist(u"http://a"_s);
         QCOMPARE(home.notice()->text(), u"Playlist removed"_s);
         QCOMPARE(home.savedCount(), 0);
-        QVERIFY(VelmoPlaylistStore::loadPlaylists().isEmpty());
+        QVERIFY(_services.playlists().loadPlaylists().isEmpty());
     }
 
     void heroDismissalIsStored()
     {
         {
             VelmoHomeScreen home;
+            home.setServices(&_services);
             home.open();
             QVERIFY(home.showHero());
             home.dismissHero();
             QVERIFY(!home.showHero());
         }
         VelmoHomeScreen again;
+        again.setServices(&_services);
         again.open();
         QVERIFY(!again.showHero());
     }
 
     void agreementIsAskedUntilAccepted()
     {
-        QVERIFY(!LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        QVERIFY(!_services.agreement().hasAcceptedWatchlistAgreement());
         VelmoHomeScreen home;
+        home.setServices(&_services);
         QSignalSpy asked(&home, &VelmoHomeScreen::agreementRequired);
         home._ensureLegalAgreementAccepted();
         QCOMPARE(asked.size(), 1);
         home.declineAgreement(); // no event loop runs here, so nothing ends; nothing is stored
-        QVERIFY(!LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        QVERIFY(!_services.agreement().hasAcceptedWatchlistAgreement());
         home.acceptAgreement();
-        QVERIFY(LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        QVERIFY(_services.agreement().hasAcceptedWatchlistAgreement());
         home._ensureLegalAgreementAccepted();
         QCOMPARE(asked.size(), 1);
     }
@@ -308,9 +329,10 @@ private Q_SLOTS:
     // Items between 5 % and 90 % watched show, newest first, and the row follows every change.
     void continueWatchingFollowsTheHistory()
     {
-        WatchHistoryService &history = WatchHistoryService::instance();
+        WatchHistoryService &history = _history;
         history.updateProgress(u"Film A"_s, u"http://m/a"_s, u"http://m/a.jpg"_s, 30min, 100min);
         VelmoHomeScreen home;
+        home.setServices(&_services);
         home.open();
         QAbstractItemModelTester tester(home.continueWatching());
         QCOMPARE(home.continueWatchingCount(), 1);

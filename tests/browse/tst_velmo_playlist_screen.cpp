@@ -3,8 +3,9 @@
 // category overview with the portal's popular channels, live groups, the version picker,
 // playing a popular channel by name, and refresh keeping the group and the search.
 
-#include "velmo_playlist_screen.h"
 #include "http_client.h"
+#include "velmo_playlist_screen.h"
+#include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
 
 #include <QSignalSpy>
@@ -45,21 +46,22 @@ class TestVelmoPlaylistScreen : public QObject
     Q_OBJECT
 
     QTemporaryDir _portalDir;
-    QTemporaryDir _dataDir;
     std::unique_ptr<DemoPortal> _portal;
+    std::unique_ptr<BrowseServicesFixture> _fixture;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
         QString error;
         _portal = DemoPortalFixture::start(_portalDir.path(), &error);
         QVERIFY2(_portal, qPrintable(error));
+        _fixture = std::make_unique<BrowseServicesFixture>(Settings::fromEnvironment());
     }
 
     void opensOnCatchupWithTheFilterBar()
     {
         VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
         QCOMPARE(screen.body(), Body::Loading);
         screen.open(u"demo"_s);
         QVERIFY(waitLoaded(screen));
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void overviewListsPopularContentAndLiveGroups()
     {
         VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
         screen.open(u"demo"_s);
         QVERIFY(waitLoaded(screen));
         screen._onGroupSelected(QString());
@@ -103,6 +106,7 @@ private Q_SLOTS:
     void liveGroupShowsChannelRowsWithoutTheGroupSuffix()
     {
         VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
         screen.open(u"demo"_s);
         QVERIFY(waitLoaded(screen));
         screen._onGroupSelected(u"UK"_s);
@@ -119,6 +123,7 @@ private Q_SLOTS:
     void severalVersionsOpenThePicker()
     {
         VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
         screen.open(u"demo"_s);
         QVERIFY(waitLoaded(screen));
         screen._onGroupSelected(u"Movies"_s);
@@ -152,6 +157,7 @@ private Q_SLOTS:
         QFETCH(QString, channel);
         QFETCH(QString, played);
         VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
         screen.open(u"demo"_s);
         QVERIFY(waitLoaded(screen));
         QSignalSpy play(&screen, &VelmoPlaylistScreen::playRequested);
@@ -205,6 +211,7 @@ private Q_SLOTS:
     void refreshKeepsGroupAndSearch()
     {
         VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
         screen.open(u"demo"_s);
         QVERIFY(waitLoaded(screen));
         screen._onGroupSelected(u"Movies"_s);
@@ -224,6 +231,7 @@ private Q_SLOTS:
     void failedLoadShowsOneMessageAndNoGroups()
     {
         VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
         screen.open(_portal->httpBaseUrl().toString() + u"/no-such-playlist.m3u"_s);
         QVERIFY(waitLoaded(screen));
         QCOMPARE(screen.body(), Body::Error);
@@ -236,6 +244,7 @@ private Q_SLOTS:
     {
         {
             VelmoPlaylistScreen screen;
+            screen.setServices(&_fixture->services);
             screen.open(u"demo"_s);
             QVERIFY(screen.heroVisible());
             screen.dismissHero();
@@ -243,6 +252,7 @@ private Q_SLOTS:
             QVERIFY(waitLoaded(screen));
         }
         VelmoPlaylistScreen other;
+        other.setServices(&_fixture->services);
         other.open(_portal->httpBaseUrl().toString() + u"/demo.m3u"_s);
         QVERIFY(!other.heroVisible());
         QVERIFY(waitLoaded(other));

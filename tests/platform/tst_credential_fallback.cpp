@@ -25,12 +25,12 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmo-test-bus");
 
-        CredentialStore store(u"Velmo Player Test"_s, u"portal_sync_token"_s);
+        CredentialStore store(u"Velmo Player Test"_s);
         QSignalSpy told(&store, &CredentialStore::persistentChanged);
-        blockingWait(store.writePassword(u"memory-only-secret"_s));
+        blockingWait(store.writePassword(u"portal_sync_token"_s, u"memory-only-secret"_s));
         QVERIFY(!store.isPersistent());
         QCOMPARE(told.count(), 1);
-        QCOMPARE(blockingWait(store.readPassword()), u"memory-only-secret"_s);
+        QCOMPARE(blockingWait(store.readPassword(u"portal_sync_token"_s)), u"memory-only-secret"_s);
 
         QDirIterator files(home.path(), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -39,8 +39,8 @@ private Q_SLOTS:
             QVERIFY2(!file.readAll().contains("memory-only-secret"), qPrintable(file.fileName()));
         }
 
-        blockingWait(store.deletePassword());
-        QCOMPARE(blockingWait(store.readPassword()), std::nullopt);
+        blockingWait(store.deletePassword(u"portal_sync_token"_s));
+        QCOMPARE(blockingWait(store.readPassword(u"portal_sync_token"_s)), std::nullopt);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "blocking_wait.h"
 #include "http_client.h"
 
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -18,12 +19,13 @@ class TestHttpClient : public QObject
     Q_OBJECT
 
     QTemporaryDir _portalDir;
+    mutable QNetworkAccessManager _network;
     std::unique_ptr<DemoPortal> _portal;
 
     HttpClient client(HttpClient::Options options = {}) const
     {
         options.baseUrl = _portal->httpBaseUrl();
-        return HttpClient(options);
+        return HttpClient(_network, options);
     }
 
 private Q_SLOTS:
@@ -70,7 +72,7 @@ private Q_SLOTS:
         options.connectTimeout = 300ms;
         options.receiveTimeout = 60s;
         const HttpResponse response = blockingWait(
-            HttpClient(options).get(u"https://127.0.0.1:%1/x"_s.arg(silent.serverPort())));
+            HttpClient(_network, options).get(u"https://127.0.0.1:%1/x"_s.arg(silent.serverPort())));
         QCOMPARE(response.failure, HttpResponse::Failure::ConnectTimeout);
     }
 

@@ -50,6 +50,7 @@ class TestMprisService : public QObject
     QDBusConnection _desktop{QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"desktop"_s)};
     QString _serviceName;
     BusSignals _received;
+    MprisService _service;
 
     // Calls the service from the desktop's connection and waits for the answer (invalid if none
     // came). Never blocking: the service answers from this same thread.
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(_desktop.isConnected());
         // Another copy of the player runs already: this one must take a name of its own.
         QVERIFY(_desktop.registerService(u"org.mpris.MediaPlayer2.velmo"_s));
-        MprisService::instance().attach();
+        _service.attach();
         _serviceName = u"org.mpris.MediaPlayer2.velmo.instance%1"_s.arg(QCoreApplication::applicationPid());
         QCOMPARE(_desktop.interface()->serviceOwner(_serviceName).value(), QDBusConnection::sessionBus().baseService());
 
@@ -97,7 +98,7 @@ private Q_SLOTS:
 
     void init()
     {
-        MprisService::instance().attach();
+        _service.attach();
         // An answer comes after the signals the service sent before it, so once this returns
         // the announcements of the previous test's end and of attach() are in: start afresh.
         QVERIFY(property(playerInterface, u"PlaybackStatus"_s).isValid());
@@ -105,7 +106,7 @@ private Q_SLOTS:
         _received.seeks.clear();
     }
 
-    void cleanup() { MprisService::instance().detach(); }
+    void cleanup() { _service.detach(); }
 
     void cleanupTestCase() { QDBusConnection::disconnectFromBus(_desktop.name()); }
 
@@ -118,14 +119,14 @@ private Q_SLOTS:
         QCOMPARE(property(rootInterface, u"HasTrackList"_s), QVariant(false));
         QCOMPARE(property(rootInterface, u"SupportedUriSchemes"_s).toStringList(), QStringList());
 
-        QSignalSpy raise(&MprisService::instance(), &MprisService::raiseRequested);
+        QSignalSpy raise(&_service, &MprisService::raiseRequested);
         QVERIFY(succeeds(rootInterface, u"Raise"_s));
         QCOMPARE(raise.count(), 1);
     }
 
     void showsThePlaybackStatus()
     {
-        MprisService &service = MprisService::instance();
+        MprisService &service = _service;
         QCOMPARE(property(playerInterface, u"PlaybackStatus"_s), QVariant(u"Paused"_s));
         QCOMPARE(property(playerInterface, u"CanPlay"_s), QVariant(true));
         service.setPlaying(true);
@@ -138,7 +139,7 @@ private Q_SLOTS:
 
     void showsTheMetadata()
     {
-        MprisService &service = MprisService::instance();
+        MprisService &service = _service;
         service.setTitle(u"Evening News"_s);
         service.setLength(90.5);
         service.setArtUrl(u"https://img.example.test/news.png"_s);
@@ -167,7 +168,7 @@ private Q_SLOTS:
 
     void callsBecomeRequests()
     {
-        MprisService &service = MprisService::instance();
+        MprisService &service = _service;
         QSignalSpy play(&service, &MprisService::playRequested);
         QSignalSpy pause(&service, &MprisService::pauseRequested);
         QSignalSpy playPause(&service, &MprisService::playPauseRequested);
@@ -195,7 +196,7 @@ private Q_SLOTS:
 
     void callsDoNothingWithoutAPlayer()
     {
-        MprisService &service = MprisService::instance();
+        MprisService &service = _service;
         service.setCanSeek(true);
         service.detach();
         QSignalSpy play(&service, &MprisService::playRequested);
@@ -209,7 +210,7 @@ private Q_SLOTS:
 
     void setPositionNeedsTheCurrentTrack()
     {
-        MprisService &service = MprisService::instance();
+        MprisService &service = _service;
         service.setTitle(u"First film"_s);
         service.setLength(600);
         service.setCanSeek(true);
@@ -235,7 +236,7 @@ private Q_SLOTS:
 
     void positionAndSeeked()
     {
-        MprisService &service = MprisService::instance();
+        MprisService &service = _service;
         service.setPosition(40);
         QCOMPARE(property(playerInterface, u"Position"_s), QVariant(qlonglong(40'000'000)));
         service.notifySeeked(30.25);
@@ -245,7 +246,7 @@ private Q_SLOTS:
 
     void announcesChanges()
     {
-        MprisService &service = MprisService::instance();
+        MprisService &service = _service;
         service.setPlaying(true);
         QTRY_COMPARE(_received.changes.size(), 1);
         QCOMPARE(_received.changes.at(0).first, playerInterface);

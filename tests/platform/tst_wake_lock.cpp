@@ -1,6 +1,6 @@
-// The wake lock against a stand-in screen saver on the session bus: one Inhibit per hold, its
-// cookie released on disable (also when disable comes before Inhibit's answer), and nothing but
-// one line in the log while no screen saver is there.
+// The wake lock against a stand-in screen saver on the session bus: one Inhibit while anyone holds
+// it, its cookie released when the last holder lets go (also when that comes before Inhibit's
+// answer), and nothing but one line in the log while no screen saver is there.
 
 #include "wake_lock.h"
 
@@ -58,6 +58,7 @@ class TestWakeLock : public QObject
 
     // The stand-in has a connection of its own, as a real screen saver would.
     QDBusConnection _screenSaverBus{QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"screen-saver"_s)};
+    WakeLock _lock;
     FakeScreenSaver _screenSaver;
 
     // One round trip to the stand-in (by its unique name, which stays while the screen saver's
@@ -95,7 +96,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        WakeLock::instance().disable();
+        _lock.release(this);
         QVERIFY(settled());
         _screenSaverBus.unregisterService(screenSaverName);
     }
@@ -104,29 +105,27 @@ private Q_SLOTS:
 
     void enableInhibitsOnceAndDisableReleasesTheCookie()
     {
-        WakeLock &lock = WakeLock::instance();
-        lock.enable();
-        QVERIFY(lock.isEnabled());
+        _lock.hold(this);
+        QVERIFY(_lock.isEnabled());
         QVERIFY(settled());
         QCOMPARE(_screenSaver.inhibits, QStringList{u"Velmo Player|Playing video"_s});
 
-        lock.enable();
+        _lock.hold(this);
         QVERIFY(settled());
         QCOMPARE(_screenSaver.inhibits.size(), 1);
         QVERIFY(_screenSaver.cookiesReleased.isEmpty());
 
-        lock.disable();
-        QVERIFY(!lock.isEnabled());
+        _lock.release(this);
+        QVERIFY(!_lock.isEnabled());
         QTRY_COMPARE(_screenSaver.cookiesReleased, _screenSaver.cookiesGiven);
     }
 
     void disableBeforeTheAnswerReleasesTheCookieOnArrival()
     {
-        WakeLock &lock = WakeLock::instance();
         // Back to back: the answer to Inhibit cannot be handled before this thread's event loop runs.
-        lock.enable();
-        lock.disable();
-        QVERIFY(!lock.isEnabled());
+        _lock.hold(this);
+        _lock.release(this);
+        QVERIFY(!_lock.isEnabled());
         QTRY_COMPARE(_screenSaver.cookiesReleased.size(), 1);
         QCOMPARE(_screenSaver.cookiesReleased, _screenSaver.cookiesGiven);
         QCOMPARE(_screenSaver.inhibits.size(), 1);
@@ -134,30 +133,46 @@ private Q_SLOTS:
 
     void enableAgainBeforeTheAnswerKeepsTheCookie()
     {
-        WakeLock &lock = WakeLock::instance();
-        lock.enable();
-        lock.disable();
-        lock.enable();
+        _lock.hold(this);
+        _lock.release(this);
+        _lock.hold(this);
         QVERIFY(settled());
         QCOMPARE(_screenSaver.inhibits.size(), 1);
         QVERIFY(_screenSaver.cookiesReleased.isEmpty());
 
-        lock.disable();
+        _lock.release(this);
         QTRY_COMPARE(_screenSaver.cookiesReleased, _screenSaver.cookiesGiven);
+    }
+
+    void heldUntilEveryHolderReleasedIt()
+    {
+        const int player = 0;
+        const int miniPlayer = 0;
+        _lock.hold(&player);
+        _lock.hold(&miniPlayer);
+        QVERIFY(settled());
+        _lock.release(&player);
+        _lock.release(&player);
+        QVERIFY(_lock.isEnabled());
+        QVERIFY(settled());
+        QVERIFY(_screenSaver.cookiesReleased.isEmpty());
+        _lock.release(&miniPlayer);
+        QVERIFY(!_lock.isEnabled());
+        QTRY_COMPARE(_screenSaver.cookiesReleased, _screenSaver.cookiesGiven);
+        QCOMPARE(_screenSaver.inhibits.size(), 1);
     }
 
     void withoutAScreenSaverOnlyTheStateFollows()
     {
         QVERIFY(_screenSaverBus.unregisterService(screenSaverName));
-        WakeLock &lock = WakeLock::instance();
         platformMessages.clear();
         testHandler = qInstallMessageHandler(recordPlatformMessages);
         for (int round = 0; round < 2; ++round) {
-            lock.enable();
-            QVERIFY(lock.isEnabled());
+            _lock.hold(this);
+            QVERIFY(_lock.isEnabled());
             QVERIFY(settled());
-            lock.disable();
-            QVERIFY(!lock.isEnabled());
+            _lock.release(this);
+            QVERIFY(!_lock.isEnabled());
             QVERIFY(settled());
         }
         qInstallMessageHandler(testHandler);
@@ -166,9 +181,9 @@ private Q_SLOTS:
 
         // A screen saver that starts later is used from the next enable on.
         QVERIFY(_screenSaverBus.registerService(screenSaverName));
-        lock.enable();
+        _lock.hold(this);
         QTRY_COMPARE(_screenSaver.inhibits.size(), 1);
-        lock.disable();
+        _lock.release(this);
         QTRY_COMPARE(_screenSaver.cookiesReleased, _screenSaver.cookiesGiven);
     }
 };

@@ -10,6 +10,7 @@
 #include "timed_notice.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/fake_player_clock.h"
+#include "tests/support/playback_services_fixture.h"
 #include "tools/demo_portal/demo_catalog.h"
 
 #include <QNetworkAccessManager>
@@ -34,9 +35,9 @@ class TestPlayerScreen : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir _dataDir;
     DemoPortalProcess _portal;
     QNetworkAccessManager _network;
+    std::unique_ptr<PlaybackServicesFixture> _fixture;
 
     QString media(const QString &path) const { return _portal.httpBase() + u"/media/"_s + path; }
     QString liveChannel() const { return _portal.httpBase() + u"/live/"_s + DemoCatalog::liveChannelIds().first() + u".m3u8"_s; }
@@ -48,13 +49,12 @@ class TestPlayerScreen : public QObject
         QCOMPARE(reply->error(), QNetworkReply::NoError);
     }
 
-    // A started screen whose start-up has ended.
-    std::unique_ptr<VelmoMovaPlayerScreen> startScreen(const QString &url, PlayerClock *clock = nullptr,
-                                                       qint64 startPositionMs = -1)
+    // A started screen whose start-up has ended, over the test's services or those given.
+    std::unique_ptr<VelmoMovaPlayerScreen> startScreen(const QString &url, qint64 startPositionMs = -1,
+                                                       PlaybackServicesFixture *fixture = nullptr)
     {
         auto screen = std::make_unique<VelmoMovaPlayerScreen>();
-        if (clock)
-            screen->setClock(*clock);
+        screen->setServices(&(fixture ? fixture : _fixture.get())->services);
         screen->setTitle(u"Demo Film"_s);
         screen->setUrl(url);
         screen->setLogoUrl(u"http://127.0.0.1:1/poster.png"_s);
@@ -76,14 +76,13 @@ class TestPlayerScreen : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
         std::setlocale(LC_NUMERIC, "C");
-        PlaybackEngine::setProcessOptions({{"ao", "null"}, {"ytdl", "no"}});
+        _fixture = std::make_unique<PlaybackServicesFixture>();
         QString error;
         QVERIFY2(_portal.start(u"velmo-tst-playback-engine-portal"_s, &error), qPrintable(error));
     }
 
-    void init() { WatchHistoryService::instance().clearAll(); }
+    void init() { _fixture->history.clearAll(); }
 
     void detectsLiveStreams_data()
     {
@@ -190,9 +189,9 @@ private Q_SLOTS:
         QFETCH(double, expectedFrom);
         QFETCH(double, expectedBelow);
         const QString url = media(DemoCatalog::filmPlainMp4());
-        WatchHistoryService::instance().updateProgress(u"Demo Film"_s, url, std::nullopt,
+        _fixture->history.updateProgress(u"Demo Film"_s, url, std::nullopt,
                                                        std::chrono::milliseconds(storedMs), 16s);
-        const auto screen = startScreen(url, nullptr, startPositionMs);
+        const auto screen = startScreen(url, startPositionMs);
         QVERIFY(screen);
         // Resuming seeks 500 ms after playback began; wait until it has had its chance.
         QTest::qWait(800);
@@ -203,33 +202,36 @@ private Q_SLOTS:
     void savesProgressEveryTenSecondsAndOnLeaving()
     {
         FakePlayerClock clock;
+        PlaybackServicesFixture fixture(&clock);
+        WatchHistoryService &history = fixture.history;
         const QString url = media(DemoCatalog::filmPlainMp4());
-        auto screen = startScreen(url, &clock);
+        auto screen = startScreen(url, -1, &fixture);
         QVERIFY(screen);
         QVERIFY(waitPlayingAt(*screen, 1.0));
-        QVERIFY(!WatchHistoryService::instance().getPosition(url));
+        QVERIFY(!history.getPosition(url));
         clock.advance(10s);
-        const auto saved = WatchHistoryService::instance().getPosition(url);
+        const auto saved = history.getPosition(url);
         QVERIFY(saved);
         QVERIFY(*saved >= 1s);
-        QCOMPARE(WatchHistoryService::instance().items().first().title, u"Demo Film"_s);
-        QCOMPARE(WatchHistoryService::instance().items().first().logoUrl, u"http://127.0.0.1:1/poster.png"_s);
+        QCOMPARE(history.items().first().title, u"Demo Film"_s);
+        QCOMPARE(history.items().first().logoUrl, u"http://127.0.0.1:1/poster.png"_s);
 
         // Back: progress is saved and the sound stops at once.
         QVERIFY(waitPlayingAt(*screen, saved->count() / 1000.0 + 1.0));
         screen->leave();
         QVERIFY(!screen->engine()->isPlaying());
-        const auto atLeaving = WatchHistoryService::instance().getPosition(url);
+        const auto atLeaving = history.getPosition(url);
         QVERIFY(*atLeaving > *saved);
         // Closing the page afterwards does not overwrite it with the stopped player's position.
         screen.reset();
-        QCOMPARE(WatchHistoryService::instance().getPosition(url), atLeaving);
+        QCOMPARE(history.getPosition(url), atLeaving);
     }
 
     void controlsHideAfterThreeSecondsAndStayWhilePaused()
     {
         FakePlayerClock clock;
-        const auto screen = startScreen(media(DemoCatalog::filmPlainMp4()), &clock);
+        PlaybackServicesFixture fixture(&clock);
+        const auto screen = startScreen(media(DemoCatalog::filmPlainMp4()), -1, &fixture);
         QVERIFY(screen);
         QVERIFY(screen->showControls());
         clock.advance(3s);
@@ -252,23 +254,23 @@ private Q_SLOTS:
         auto screen = startScreen(media(DemoCatalog::filmPlainMp4()));
         QVERIFY(screen);
         QVERIFY(waitPlayingAt(*screen, 0.2));
-        QVERIFY(WakeLock::instance().isEnabled());
-        const MprisService::State &published = MprisService::instance().state();
+        QVERIFY(_fixture->wakeLock.isEnabled());
+        const MprisService::State &published = _fixture->mediaControls.state();
         QVERIFY(published.attached);
         QCOMPARE(published.title, u"Demo Film"_s);
         QVERIFY(published.playing);
-        Q_EMIT MprisService::instance().playPauseRequested();
+        Q_EMIT _fixture->mediaControls.playPauseRequested();
         QVERIFY(QTest::qWaitFor([&] { return !screen->isPlaying(); }, startTimeoutMs));
         QVERIFY(!published.playing);
-        QVERIFY(!WakeLock::instance().isEnabled());
-        Q_EMIT MprisService::instance().playRequested();
+        QVERIFY(!_fixture->wakeLock.isEnabled());
+        Q_EMIT _fixture->mediaControls.playRequested();
         QVERIFY(QTest::qWaitFor([&] { return screen->isPlaying(); }, startTimeoutMs));
-        QVERIFY(WakeLock::instance().isEnabled());
+        QVERIFY(_fixture->wakeLock.isEnabled());
 
         screen->leave();
         screen.reset();
-        QVERIFY(!WakeLock::instance().isEnabled());
-        QVERIFY(!MprisService::instance().state().attached);
+        QVERIFY(!_fixture->wakeLock.isEnabled());
+        QTRY_VERIFY(!_fixture->mediaControls.state().attached);
     }
 
     void unclassifiedErrorsReachTheUser()
@@ -281,7 +283,7 @@ private Q_SLOTS:
 
     void minimisingHandsTheRunningEngineToTheMiniPlayer()
     {
-        MiniPlayerController &mini = MiniPlayerController::instance();
+        MiniPlayerController &mini = *_fixture->services.miniPlayer();
         const QString url = media(DemoCatalog::filmPlainMp4());
         auto screen = startScreen(url);
         QVERIFY(screen);
@@ -292,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(closing.size(), 1);
         screen.reset();
         QVERIFY(engine);
-        QCOMPARE(mini.engine(), engine.data());
+        QCOMPARE(mini.session()->engine(), engine.data());
         QVERIFY(mini.isVisible());
         QCOMPARE(mini.title(), u"Demo Film"_s);
         const double before = engine->position();
@@ -306,13 +308,13 @@ private Q_SLOTS:
         QVERIFY(engine && engine->isPlaying());
         second.reset();
         QVERIFY(engine && engine->isPlaying());
-        QVERIFY(MprisService::instance().state().attached);
-        QCOMPARE(MprisService::instance().state().title, u"Demo Film"_s);
+        QTRY_COMPARE(_fixture->mediaControls.state().title, u"Demo Film"_s);
+        QVERIFY(_fixture->mediaControls.state().attached);
 
         mini.hide();
         QVERIFY(!engine);
         QVERIFY(!mini.isVisible());
-        QVERIFY(WatchHistoryService::instance().getPosition(url));
+        QVERIFY(_fixture->history.getPosition(url));
     }
 
     // The portal's live channel stalls; 15 s into the stall the player re-opens it, and once the

@@ -2,15 +2,16 @@
 // portal: the controls of a film and of a live channel, the audio track dialog, the hand-over to
 // the mini player and back, closing the mini player, and leaving the player by the keyboard.
 
-#include "main.h"
+#include "legal_agreement_store.h"
 #include "playback_engine.h"
+#include "preference_store.h"
 #include "velmo_mini_player.h"
 #include "velmo_mova_player_screen.h"
 #include "velmo_watch_history_service.h"
+#include "tests/support/app_under_test.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/quick_items.h"
 #include "tools/demo_portal/demo_catalog.h"
-#include "legal_agreement_store.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -49,8 +50,10 @@ class TestPlayerView : public QObject
 
     DemoPortalProcess _portal;
     QTemporaryDir _dataDir;
-    QQmlApplicationEngine *_engine = nullptr;
+    std::unique_ptr<AppUnderTest> _app;
     QQuickWindow *_window = nullptr;
+
+    MiniPlayerController &miniPlayer() const { return *_app->services->playback()->miniPlayer(); }
 
     QQuickItem *stack() const { return find(_window, u"rootStack"_s); }
     bool stackIdle() const { return !stack()->property("busy").toBool(); }
@@ -66,8 +69,7 @@ class TestPlayerView : public QObject
     {
         QVariant page;
         const QVariantMap properties{{u"title"_s, title}, {u"url"_s, _portal.httpBase() + path}};
-        if (!QMetaObject::invokeMethod(_window, "pushPage", Q_RETURN_ARG(QVariant, page),
-                                       Q_ARG(QVariant, u"qrc:/qt/qml/Velmo/VelmoMovaPlayerScreenView.qml"_s),
+        if (!QMetaObject::invokeMethod(_window, "openPlayer", Q_RETURN_ARG(QVariant, page),
                                        Q_ARG(QVariant, properties)))
             return nullptr;
         auto *player = page.value<QQuickItem *>()->findChild<VelmoMovaPlayerScreen *>();
@@ -90,29 +92,25 @@ private Q_SLOTS:
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         std::setlocale(LC_NUMERIC, "C");
-        PlaybackEngine::setProcessOptions({{"ao", "null"}, {"ytdl", "no"}});
         QString error;
         QVERIFY2(_portal.start(u"velmo-tst-player-view-portal"_s, &error), qPrintable(error));
         for (auto it = _portal.environment().cbegin(); it != _portal.environment().cend(); ++it)
             qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
         qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-        LegalAgreementStore::acceptWatchlistAgreement();
+        LegalAgreementStore(*std::make_unique<PreferenceStore>(_dataDir.filePath(u"preferences.json"_s)))
+            .acceptWatchlistAgreement();
 
-        _engine = new QQmlApplicationEngine(this);
-        QVERIFY(VelmoApp::main(*_engine));
-        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().value(0));
-        QVERIFY(_window);
-        _window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        _app = std::make_unique<AppUnderTest>(PlaybackEngine::OptionList{{"ao", "null"}, {"ytdl", "no"}});
+        QVERIFY((_window = _app->show()));
         QTRY_VERIFY(stackIdle());
     }
 
     // A failed case leaves no player page and no mini player behind for the next one.
     void cleanup()
     {
-        MiniPlayerController::instance().hide();
         if (!_window) // the window was closed
             return;
+        miniPlayer().hide();
         if (depth() > 1)
             QQmlExpression(qmlContext(stack()), stack(), u"pop(null)"_s).evaluate();
         QTRY_VERIFY_WITH_TIMEOUT(stackIdle() && !_window->findChild<VelmoMovaPlayerScreen *>(), startTimeoutMs);
@@ -186,7 +184,7 @@ private Q_SLOTS:
 
     void minimizeHandsTheStreamToTheMiniPlayer()
     {
-        MiniPlayerController &mini = MiniPlayerController::instance();
+        MiniPlayerController &mini = miniPlayer();
         QPointer<VelmoMovaPlayerScreen> player = openPlayer(u"Demo Minimized"_s,
                                                             u"/media/"_s + DemoCatalog::filmWithTracksMkv());
         QVERIFY(player);
@@ -199,7 +197,7 @@ private Q_SLOTS:
         QTRY_VERIFY(mini.isVisible());
         QTRY_VERIFY(!player); // the page and its controller are gone
         QCOMPARE(depth(), 1);
-        QCOMPARE(mini.engine(), engine.data());
+        QCOMPARE(mini.session()->engine(), engine.data());
         QVERIFY(shown(u"miniPlayerBar"_s));
         QCOMPARE(find(_window, u"miniPlayerTitle"_s)->property("text").toString(), u"Demo Minimized"_s);
         QCOMPARE(video->parentItem(), find(_window, u"miniPlayerVideo"_s));
@@ -231,7 +229,7 @@ private Q_SLOTS:
         QTRY_COMPARE(depth(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!player, startTimeoutMs);
         QVERIFY(!engine);
-        QVERIFY(!MiniPlayerController::instance().isVisible());
+        QVERIFY(!miniPlayer().isVisible());
     }
 
     // Leaving a film half-way puts it in "Continue Watching"; its card opens the player where the
@@ -282,7 +280,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(minimized->engine()->position() > 7.5, startTimeoutMs);
         click(_window, find(_window, u"minimizeButton"_s));
         QTRY_VERIFY(!minimized);
-        const QPointer<PlaybackEngine> miniEngine = MiniPlayerController::instance().engine();
+        const QPointer<PlaybackEngine> miniEngine = miniPlayer().session()->engine();
         QVERIFY(miniEngine);
 
         QPointer<VelmoMovaPlayerScreen> open = openPlayer(u"Demo Quit Page"_s, u"/media/"_s + DemoCatalog::filmPlainMp4());
@@ -295,13 +293,17 @@ private Q_SLOTS:
         // What the application does when its window closes.
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         QCoreApplication::exec();
-        delete _engine;
-        _engine = nullptr;
         _window = nullptr;
+        const QString preferencesFile = _app->services->preferences().filePath();
+        _app.reset();
         QVERIFY(!pageEngine);
         QVERIFY(!miniEngine);
-        QVERIFY(WatchHistoryService::instance().getPosition(pageUrl).value_or(0ms) >= 7s);
-        QVERIFY(WatchHistoryService::instance().getPosition(miniUrl).value_or(0ms) >= 7s);
+        // What the next start reads.
+        PreferenceStore preferences(preferencesFile);
+        WatchHistoryService history(preferences);
+        history.load();
+        QVERIFY(history.getPosition(pageUrl).value_or(0ms) >= 7s);
+        QVERIFY(history.getPosition(miniUrl).value_or(0ms) >= 7s);
     }
 };
 

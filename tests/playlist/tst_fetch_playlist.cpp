@@ -2,9 +2,13 @@
 
 #include "tests/support/demo_portal_fixture.h"
 #include "blocking_wait.h"
+#include "http_client.h"
+#include "network_access.h"
 #include "playlist_error.h"
+#include "settings.h"
 #include "velmo_service.h"
 
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,12 +22,21 @@ class TestFetchPlaylist : public QObject
     QTemporaryDir _portalDir;
     std::unique_ptr<DemoPortal> _portal;
 
+    Settings _settings;
+    QNetworkAccessManager _network;
+
     QString http(const QString &path) const { return _portal->httpBaseUrl().toString() + path; }
 
-    static PlaylistError fetchError(const QString &input)
+    VelmoPlaylist fetch(const QString &input)
+    {
+        const HttpClient client(_network);
+        return blockingWait(VelmoService::fetchPlaylist(client, _settings, input));
+    }
+
+    PlaylistError fetchError(const QString &input)
     {
         try {
-            (void)blockingWait(VelmoService::fetchPlaylist(input));
+            (void)fetch(input);
         } catch (const PlaylistError &error) {
             return error;
         }
@@ -39,11 +52,13 @@ private Q_SLOTS:
         QString error;
         _portal = DemoPortalFixture::start(_portalDir.path(), &error, true, options);
         QVERIFY2(_portal, qPrintable(error));
+        _settings = Settings::fromEnvironment();
+        NetworkAccess::trustCertificates(_settings.extraCaCertificates);
     }
 
     void loadsTheDemoPlaylistByCode()
     {
-        const VelmoPlaylist playlist = blockingWait(VelmoService::fetchPlaylist(u"  demo "_s));
+        const VelmoPlaylist playlist = fetch(u"  demo "_s);
         QVERIFY(playlist.size() >= 8);
         for (qsizetype i = 0; i < playlist.size(); ++i) {
             QCOMPARE(playlist.at(i).index(), int(i));
@@ -59,8 +74,8 @@ private Q_SLOTS:
     {
         const QString address = qEnvironmentVariable("VELMO_PORTAL_HTTPS_BASE") + u"/u/alice/pa55word"_s;
         QVERIFY(address.startsWith(u"https://"_s));
-        const VelmoPlaylist playlist = blockingWait(VelmoService::fetchPlaylist(address));
-        QCOMPARE(playlist.size(), blockingWait(VelmoService::fetchPlaylist(u"demo"_s)).size());
+        const VelmoPlaylist playlist = fetch(address);
+        QCOMPARE(playlist.size(), fetch(u"demo"_s).size());
     }
 
     void followsRedirectsAndHandlesLineEnds_data()
@@ -76,8 +91,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(int, count);
-        const VelmoPlaylist playlist = blockingWait(VelmoService::fetchPlaylist(http(path)));
-        const qsizetype expected = count >= 0 ? count : blockingWait(VelmoService::fetchPlaylist(u"demo"_s)).size();
+        const VelmoPlaylist playlist = fetch(http(path));
+        const qsizetype expected = count >= 0 ? count : fetch(u"demo"_s).size();
         QCOMPARE(playlist.size(), expected);
     }
 

@@ -2,6 +2,7 @@
 
 #include "playlist_error.h"
 #include "text_whitespace.h"
+#include "settings.h"
 #include "velmo_service.h"
 
 #include <QTest>
@@ -11,6 +12,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString mediaBase = u"https://media.example/"_s;
+
+Settings portalSettings()
+{
+    Settings settings;
+    settings.portalHttpBase = u"http://portal.example"_s;
+    return settings;
+}
 
 // One line per item: name|logo|url|index|group, the group "<null>" when absent.
 QStringList describe(const VelmoPlaylist &playlist)
@@ -29,12 +37,6 @@ class TestM3uParser : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("VELMO_MEDIA_BASE_URL", mediaBase.toUtf8());
-        qputenv("VELMO_PORTAL_HTTP_BASE", "http://portal.example");
-    }
-
     void parsesEntries_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -92,7 +94,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QStringList, expected);
-        QCOMPARE(describe(VelmoService::parsePlaylist(body)), expected);
+        QCOMPARE(describe(VelmoService::parsePlaylist(body, mediaBase)), expected);
     }
 
     void lineEndsGiveTheSameItems()
@@ -103,9 +105,9 @@ private Q_SLOTS:
         QByteArray cr = lf;
         cr.replace("\n", "\r");
         const QStringList expected{u"A||http://s/a|0|G"_s, u"B||http://s/b|1|<null>"_s};
-        QCOMPARE(describe(VelmoService::parsePlaylist(lf)), expected);
-        QCOMPARE(describe(VelmoService::parsePlaylist(crlf)), expected);
-        QCOMPARE(describe(VelmoService::parsePlaylist(cr)), expected);
+        QCOMPARE(describe(VelmoService::parsePlaylist(lf, mediaBase)), expected);
+        QCOMPARE(describe(VelmoService::parsePlaylist(crlf, mediaBase)), expected);
+        QCOMPARE(describe(VelmoService::parsePlaylist(cr, mediaBase)), expected);
     }
 
     void rejectsMalformedUtf8_data()
@@ -124,7 +126,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         try {
-            (void)VelmoService::parsePlaylist(body);
+            (void)VelmoService::parsePlaylist(body, mediaBase);
             QFAIL("a malformed body must fail the whole load");
         } catch (const PlaylistError &error) {
             QCOMPARE(error.kind(), PlaylistError::Kind::Format);
@@ -136,7 +138,7 @@ private Q_SLOTS:
     {
         // One character of each encoded length, including the edges of the valid ranges.
         const QByteArray body = "#EXTINF:-1,a\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\nu\n";
-        const VelmoPlaylist playlist = VelmoService::parsePlaylist(body);
+        const VelmoPlaylist playlist = VelmoService::parsePlaylist(body, mediaBase);
         QCOMPARE(playlist.size(), 1);
         QCOMPARE(playlist.at(0).name().toUtf8(), body.mid(11, body.size() - 11 - 3));
     }
@@ -156,14 +158,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
-        QCOMPARE(VelmoService::buildPlaylistUrl(input), expected);
+        QCOMPARE(VelmoService::buildPlaylistUrl(portalSettings(), input), expected);
     }
 
     void emptyInputIsAnArgumentError()
     {
         for (const QString &input : {QString(), u" \t\n"_s, u"\uFEFF"_s}) {
             try {
-                (void)VelmoService::buildPlaylistUrl(input);
+                (void)VelmoService::buildPlaylistUrl(portalSettings(), input);
                 QFAIL("empty input must fail");
             } catch (const PlaylistError &error) {
                 QCOMPARE(error.kind(), PlaylistError::Kind::Argument);
@@ -187,7 +189,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, line);
         QFETCH(QString, expected);
-        QCOMPARE(VelmoService::_parseLogo(line).value_or(u"<null>"_s), expected);
+        QCOMPARE(VelmoService::_parseLogo(line, mediaBase).value_or(u"<null>"_s), expected);
     }
 
     void trimsLikeThePlayerEverywhere()

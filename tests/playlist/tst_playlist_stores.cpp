@@ -32,30 +32,35 @@ class TestPlaylistStores : public QObject
     Q_OBJECT
 
     QTemporaryDir _dataDir;
-    PreferenceStore &prefs() { return PreferenceStore::instance(); }
+    PreferenceStore _preferences{_dataDir.filePath(u"preferences.json"_s)};
+    // Its own entries in the user's credential store, kept apart by the data folder.
+    CredentialStore _credentials{u"Velmo Player"_s, _dataDir.path()};
+    VelmoPlaylistStore _playlists{_preferences};
+    AppPreferencesStore _appPreferences{_preferences, _credentials};
+
+    PreferenceStore &prefs() { return _preferences; }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-        blockingWait(AppPreferencesStore::clearDisplayConfig());
-        QVERIFY2(CredentialStore::instance().isPersistent(),
+        blockingWait(_appPreferences.clearDisplayConfig());
+        QVERIFY2(_credentials.isPersistent(),
                  "these tests need a Secret Service; run them through the project's test command");
     }
 
     void init()
     {
         prefs().remove(savedKey);
-        blockingWait(AppPreferencesStore::clearDisplayConfig());
+        blockingWait(_appPreferences.clearDisplayConfig());
     }
 
     void addMovesToFrontAndTrims()
     {
-        VelmoPlaylistStore::addPlaylist(u" http://a "_s, u" First "_s);
-        VelmoPlaylistStore::addPlaylist(u"code2"_s, u"Second"_s);
-        VelmoPlaylistStore::addPlaylist(u"http://a"_s, u"Renamed by adding"_s);
-        VelmoPlaylistStore::addPlaylist(u"   "_s, u"ignored"_s);
-        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()),
+        _playlists.addPlaylist(u" http://a "_s, u" First "_s);
+        _playlists.addPlaylist(u"code2"_s, u"Second"_s);
+        _playlists.addPlaylist(u"http://a"_s, u"Renamed by adding"_s);
+        _playlists.addPlaylist(u"   "_s, u"ignored"_s);
+        QCOMPARE(describe(_playlists.loadPlaylists()),
                  (QStringList{u"http://a=Renamed by adding"_s, u"code2=Second"_s}));
         // Stored as one JSON object text per element, "url" first.
         QCOMPARE(prefs().getStringList(savedKey)->constFirst(), u"{\"url\":\"http://a\",\"name\":\"Renamed by adding\"}"_s);
@@ -66,35 +71,35 @@ private Q_SLOTS:
         const QStringList stored{u"http://plain.example/list.m3u"_s, u"{\"url\":\"u\"}"_s, u"[1]"_s,
                                  u"{\"url\":\"x\",\"name\":\"X\"}"_s};
         prefs().setStringList(savedKey, stored);
-        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()),
+        QCOMPARE(describe(_playlists.loadPlaylists()),
                  (QStringList{u"http://plain.example/list.m3u=http://plain.example/list.m3u"_s,
                               u"{\"url\":\"u\"}={\"url\":\"u\"}"_s, u"[1]=[1]"_s, u"x=X"_s}));
         QCOMPARE(prefs().getStringList(savedKey), stored); // a read writes nothing
 
-        VelmoPlaylistStore::renamePlaylist(u" http://plain.example/list.m3u "_s, u" Plain "_s);
+        _playlists.renamePlaylist(u" http://plain.example/list.m3u "_s, u" Plain "_s);
         QCOMPARE(prefs().getStringList(savedKey)->constFirst(),
                  u"{\"url\":\"http://plain.example/list.m3u\",\"name\":\"Plain\"}"_s);
     }
 
     void removeAndRenameCompareExactly()
     {
-        VelmoPlaylistStore::savePlaylists({{u"http://A"_s, u"upper"_s}, {u"http://a"_s, u"lower"_s}, {u"http://a"_s, u"dup"_s}});
-        VelmoPlaylistStore::renamePlaylist(u"http://a"_s, u"renamed"_s);
-        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()),
+        _playlists.savePlaylists({{u"http://A"_s, u"upper"_s}, {u"http://a"_s, u"lower"_s}, {u"http://a"_s, u"dup"_s}});
+        _playlists.renamePlaylist(u"http://a"_s, u"renamed"_s);
+        QCOMPARE(describe(_playlists.loadPlaylists()),
                  (QStringList{u"http://A=upper"_s, u"http://a=renamed"_s, u"http://a=dup"_s}));
-        VelmoPlaylistStore::removePlaylist(u" http://a"_s);
-        QCOMPARE(describe(VelmoPlaylistStore::loadPlaylists()), QStringList{u"http://A=upper"_s});
+        _playlists.removePlaylist(u" http://a"_s);
+        QCOMPARE(describe(_playlists.loadPlaylists()), QStringList{u"http://A=upper"_s});
 
         const QStringList before = *prefs().getStringList(savedKey);
-        VelmoPlaylistStore::renamePlaylist(u"http://missing"_s, u"x"_s);
+        _playlists.renamePlaylist(u"http://missing"_s, u"x"_s);
         QCOMPARE(prefs().getStringList(savedKey), before);
     }
 
     void signInRoundTripsWithoutThePasswordInPreferences()
     {
-        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), std::nullopt);
-        blockingWait(AppPreferencesStore::saveDisplayConfig(u"alice"_s, u"s3cret-pässword"_s));
-        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()),
+        QCOMPARE(blockingWait(_appPreferences.loadDisplayConfig()), std::nullopt);
+        blockingWait(_appPreferences.saveDisplayConfig(u"alice"_s, u"s3cret-pässword"_s));
+        QCOMPARE(blockingWait(_appPreferences.loadDisplayConfig()),
                  (AppDisplayConfig{u"alice"_s, u"s3cret-pässword"_s}));
 
         QFile file(prefs().filePath());
@@ -103,36 +108,36 @@ private Q_SLOTS:
         QVERIFY(onDisk.contains("alice"));
         QVERIFY(!onDisk.contains("s3cret"));
 
-        blockingWait(AppPreferencesStore::clearDisplayConfig());
-        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), std::nullopt);
+        blockingWait(_appPreferences.clearDisplayConfig());
+        QCOMPARE(blockingWait(_appPreferences.loadDisplayConfig()), std::nullopt);
         QVERIFY(!prefs().contains(u"app_display_id"_s));
     }
 
     void userNameAloneIsNoSignIn()
     {
         prefs().setString(u"app_display_id"_s, u"bob"_s);
-        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), std::nullopt);
+        QCOMPARE(blockingWait(_appPreferences.loadDisplayConfig()), std::nullopt);
     }
 
     void legacyPasswordMovesIntoTheCredentialStore()
     {
         prefs().setString(u"app_display_id"_s, u"carol"_s);
         prefs().setString(u"app_sync_token"_s, u"old-token"_s);
-        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), (AppDisplayConfig{u"carol"_s, u"old-token"_s}));
+        QCOMPARE(blockingWait(_appPreferences.loadDisplayConfig()), (AppDisplayConfig{u"carol"_s, u"old-token"_s}));
         QVERIFY(!prefs().contains(u"app_sync_token"_s));
-        QCOMPARE(blockingWait(CredentialStore::instance().readPassword()), u"old-token"_s);
+        QCOMPARE(blockingWait(_credentials.readPassword(u"portal_sync_token"_s)), u"old-token"_s);
         // A later load finds it in the credential store alone.
-        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), (AppDisplayConfig{u"carol"_s, u"old-token"_s}));
+        QCOMPARE(blockingWait(_appPreferences.loadDisplayConfig()), (AppDisplayConfig{u"carol"_s, u"old-token"_s}));
     }
 
     void heroFlagsStartFalseAndStayTrue()
     {
-        QVERIFY(!AppPreferencesStore::isHeroBannerDismissed());
-        QVERIFY(!AppPreferencesStore::isPlaylistHeroDismissed());
-        AppPreferencesStore::setHeroBannerDismissed();
-        QVERIFY(AppPreferencesStore::isHeroBannerDismissed());
-        QVERIFY(!AppPreferencesStore::isPlaylistHeroDismissed());
-        AppPreferencesStore::setPlaylistHeroDismissed();
+        QVERIFY(!_appPreferences.isHeroBannerDismissed());
+        QVERIFY(!_appPreferences.isPlaylistHeroDismissed());
+        _appPreferences.setHeroBannerDismissed();
+        QVERIFY(_appPreferences.isHeroBannerDismissed());
+        QVERIFY(!_appPreferences.isPlaylistHeroDismissed());
+        _appPreferences.setPlaylistHeroDismissed();
         QVERIFY(PreferenceStore(prefs().filePath()).getBool(u"playlist_hero_banner_dismissed"_s).value_or(false));
     }
 };

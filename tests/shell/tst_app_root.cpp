@@ -1,8 +1,8 @@
 // The application root as the host starts it: window settings, theme toggling, and the notice
 // for a preferences file that had to be set aside.
 
-#include "main.h"
 #include "my_app.h"
+#include "tests/support/app_under_test.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -18,7 +18,7 @@ class TestAppRoot : public QObject
     Q_OBJECT
 
     QTemporaryDir _dataDir;
-    QQmlApplicationEngine _engine;
+    std::unique_ptr<AppUnderTest> _app;
     QQuickWindow *_window = nullptr;
     MyApp *_root = nullptr;
 
@@ -31,9 +31,8 @@ private Q_SLOTS:
         damaged.write("{\"velmo_saved_playlists_v2\": [");
         damaged.close();
 
-        QVERIFY(VelmoApp::main(_engine));
-        _window = qobject_cast<QQuickWindow *>(_engine.rootObjects().value(0));
-        QVERIFY(_window);
+        _app = std::make_unique<AppUnderTest>();
+        QVERIFY((_window = _app->load()));
         _root = _window->findChild<MyApp *>();
         QVERIFY(_root);
     }

@@ -3,12 +3,11 @@
 
 #include "custom_drawer/drawer_user_controller.h"
 #include "custom_drawer/home_drawer.h"
+#include "app_services.h"
+#include "blocking_wait.h"
 #include "main.h"
 #include "navigation_home_screen.h"
-#include "blocking_wait.h"
-#include "app_preferences_store.h"
 #include "tests/support/quick_items.h"
-#include "legal_agreement_store.h"
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>
@@ -29,6 +28,7 @@ class TestNavigation : public QObject
     Q_OBJECT
 
     QTemporaryDir _dataDir;
+    std::unique_ptr<AppServices> _services;
 
     // Walks the visual tree: loaded and stacked items are not always QObject children.
     static QQuickItem *item(QQuickWindow *window, const QString &name) { return QuickItems::find(window, name); }
@@ -39,6 +39,7 @@ private Q_SLOTS:
     {
         QVERIFY(_dataDir.isValid());
         qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
+        _services = std::make_unique<AppServices>();
     }
 
     void changeIndex_data()
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void entriesInOrder()
     {
         HomeDrawer drawer;
+        drawer.setServices(_services.get());
         QAbstractItemModelTester tester(&drawer, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<std::tuple<QString, QString, Index>> expected{
             {u"Home"_s, u"home"_s, Index::HOME},
@@ -114,25 +116,27 @@ private Q_SLOTS:
 
     void resetEntryOnlyWithSignIn()
     {
-        blockingWait(AppPreferencesStore::clearDisplayConfig());
+        blockingWait(_services->browse()->appPreferences().clearDisplayConfig());
         {
             HomeDrawer drawer;
+            drawer.setServices(_services.get());
             QSignalSpy configured(&drawer, &HomeDrawer::configuredChanged);
             // The sign-in check has finished once a second load through the same stores is done.
-            blockingWait(AppPreferencesStore::loadDisplayConfig());
+            blockingWait(_services->browse()->appPreferences().loadDisplayConfig());
             QCoreApplication::processEvents();
             QVERIFY(!drawer.configured());
             QCOMPARE(configured.size(), 0);
         }
 
-        blockingWait(AppPreferencesStore::saveDisplayConfig(u"alice"_s, u"secret"_s));
+        blockingWait(_services->browse()->appPreferences().saveDisplayConfig(u"alice"_s, u"secret"_s));
         HomeDrawer drawer;
+        drawer.setServices(_services.get());
         QTRY_VERIFY(drawer.configured());
 
         drawer.resetPreferences();
         QTRY_VERIFY(!drawer.configured());
         QCOMPARE(drawer.notice(), u"Preferences reset"_s);
-        QCOMPARE(blockingWait(AppPreferencesStore::loadDisplayConfig()), std::nullopt);
+        QCOMPARE(blockingWait(_services->browse()->appPreferences().loadDisplayConfig()), std::nullopt);
         drawer.dismissNotice();
         QVERIFY(drawer.notice().isEmpty());
     }
@@ -237,9 +241,9 @@ private Q_SLOTS:
 
     void rootNavigatesThroughTheDrawer()
     {
-        LegalAgreementStore::acceptWatchlistAgreement(); // no agreement dialog over the drawer
+        _services->browse()->agreement().acceptWatchlistAgreement(); // no agreement dialog over the drawer
         QQmlApplicationEngine engine;
-        QVERIFY(VelmoApp::main(engine));
+        QVERIFY(VelmoApp::main(engine, *_services));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(window);
         window->show();

@@ -2,8 +2,10 @@
 // page stack, arrow-key focus moves, Enter/Select activation of buttons and TV focusables, the
 // focus effect of a TV focusable, and the drawer driven from the keyboard.
 
+#include "app_services.h"
 #include "custom_drawer/drawer_user_controller.h"
 #include "main.h"
+#include "preference_store.h"
 #include "tv_focus_system.h"
 #include "tv_platform_service.h"
 #include "legal_agreement_store.h"
@@ -38,8 +40,11 @@ constexpr char focusLayout[] =
     "import QtQuick.Controls\n"
     "import Velmo\n"
     "Window {\n"
+    "    id: root\n"
+    "    required property TVPlatformService platform\n"
     "    width: 600; height: 400\n"
     "    TVNavigationWrapperView {\n"
+    "        platform: root.platform\n"
     "        anchors.fill: parent\n"
     "        focus: true\n"
     "        Button { objectName: 'a'; x: 10; y: 10; width: 100; height: 40\n"
@@ -91,12 +96,15 @@ void sendKey(QQuickWindow *window, int key, Qt::KeyboardModifiers modifiers = Qt
 // The whole application as the host starts it, shown offscreen.
 struct RunningApp
 {
+    // Before the engine: the services outlive the views that use them.
+    std::unique_ptr<AppServices> services;
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 
     bool start()
     {
-        if (!VelmoApp::main(engine))
+        services = std::make_unique<AppServices>();
+        if (!VelmoApp::main(engine, *services))
             return false;
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         if (!window)
@@ -119,13 +127,14 @@ class TestTVFocus : public QObject
     // come first, and the focus layout (a wrapper of its own) is made after them.
     RunningApp _app;
     QQmlEngine _engine;
+    TVPlatformService _layoutPlatform;
     std::unique_ptr<QQuickWindow> _layout;
 
-    std::unique_ptr<QQuickWindow> createWindow(const char *qml)
+    std::unique_ptr<QQuickWindow> createWindow(const char *qml, const QVariantMap &properties = {})
     {
         QQmlComponent component(&_engine);
         component.setData(qml, QUrl());
-        std::unique_ptr<QObject> object(component.create());
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
         if (!object)
             qWarning().noquote() << component.errorString();
         return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow *>(object.release()));
@@ -133,7 +142,8 @@ class TestTVFocus : public QObject
     QQuickWindow *layout()
     {
         if (!_layout) {
-            _layout = createWindow(focusLayout);
+            // The layout's wrapper listens to a platform service of its own.
+            _layout = createWindow(focusLayout, {{u"platform"_s, QVariant::fromValue(&_layoutPlatform)}});
             if (_layout) {
                 _layout->show();
                 if (!QTest::qWaitForWindowActive(_layout.get()))
@@ -155,7 +165,8 @@ private Q_SLOTS:
         QVERIFY(_dataDir.isValid());
         qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
         // No agreement dialog over the screens (it would hold the keyboard).
-        LegalAgreementStore::acceptWatchlistAgreement();
+        PreferenceStore preferences(_dataDir.filePath(u"preferences.json"_s));
+        LegalAgreementStore(preferences).acceptWatchlistAgreement();
         QVERIFY(_app.start());
         QVERIFY(QTest::qWaitForWindowActive(_app.window));
         _engine.addImportPath(u"qrc:/qt/qml"_s);
@@ -202,8 +213,8 @@ private Q_SLOTS:
         if (key.isEmpty())
             QTest::keyClick(_app.window, Qt::Key_Back);
         else
-            TVPlatformService::instance().handlePlatformMessage(u"com.velmo/tv_remote", u"onRemoteKey",
-                                                                {{u"key"_s, key}});
+            _app.services->tvPlatform()->handlePlatformMessage(u"com.velmo/tv_remote", u"onRemoteKey",
+                                                               {{u"key"_s, key}});
         QCOMPARE(stack->property("depth").toInt(), depth);
 
         QQmlExpression reset(qmlContext(stack), stack, u"pop(null, StackView.Immediate)"_s);
@@ -300,7 +311,7 @@ private Q_SLOTS:
         QFETCH(int, delivered);
 
         QList<int> keys;
-        TVPlatformService &service = TVPlatformService::instance();
+        TVPlatformService service;
         service.setupRemoteKeyListener([&keys](TVRemoteKey::Value key) { keys.append(int(key)); });
         service.handlePlatformMessage(channel, method, arguments);
         service.setupRemoteKeyListener({});
@@ -309,12 +320,13 @@ private Q_SLOTS:
 
     void wrapperListensWhileItLives()
     {
-        TVPlatformService &service = TVPlatformService::instance();
+        TVPlatformService service;
         const auto send = [&service](const QString &key) {
             service.handlePlatformMessage(u"com.velmo/tv_remote", u"onRemoteKey", {{u"key"_s, key}});
         };
         {
             TVNavigationWrapper wrapper;
+            wrapper.setPlatform(&service);
             QVERIFY(service.hasRemoteKeyListener());
             QSignalSpy goBack(&wrapper, &TVNavigationWrapper::goBackRequested);
             send(u"menu"_s); // nothing to go back to

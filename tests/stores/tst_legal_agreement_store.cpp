@@ -23,15 +23,12 @@ class TestLegalAgreementStore : public QObject
     Q_OBJECT
 
     QTemporaryDir _dataDir;
-    PreferenceStore &prefs() { return PreferenceStore::instance(); }
+    PreferenceStore _preferences{_dataDir.filePath(u"preferences.json"_s)};
+    LegalAgreementStore _agreement{_preferences};
+
+    PreferenceStore &prefs() { return _preferences; }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(_dataDir.isValid());
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-    }
-
     void init() { prefs().remove(acceptedKey); }
 
     void acceptedStaysAcceptedOnDisk_data()
@@ -52,12 +49,12 @@ private Q_SLOTS:
         QFETCH(bool, acceptedBefore);
 
         before(prefs());
-        QCOMPARE(LegalAgreementStore::hasAcceptedWatchlistAgreement(), acceptedBefore);
+        QCOMPARE(_agreement.hasAcceptedWatchlistAgreement(), acceptedBefore);
 
-        LegalAgreementStore::acceptWatchlistAgreement();
-        QVERIFY(LegalAgreementStore::hasAcceptedWatchlistAgreement());
-        LegalAgreementStore::acceptWatchlistAgreement();
-        QVERIFY(LegalAgreementStore::hasAcceptedWatchlistAgreement());
+        _agreement.acceptWatchlistAgreement();
+        QVERIFY(_agreement.hasAcceptedWatchlistAgreement());
+        _agreement.acceptWatchlistAgreement();
+        QVERIFY(_agreement.hasAcceptedWatchlistAgreement());
         // What the next run reads.
         QCOMPARE(PreferenceStore(prefs().filePath()).getBool(acceptedKey), std::optional(true));
     }

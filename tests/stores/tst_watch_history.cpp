@@ -78,9 +78,10 @@ class TestWatchHistory : public QObject
     Q_OBJECT
 
     QTemporaryDir _dataDir;
+    PreferenceStore _preferences{_dataDir.filePath(u"preferences.json"_s)};
     QDateTime _now;
 
-    PreferenceStore &prefs() { return PreferenceStore::instance(); }
+    PreferenceStore &prefs() { return _preferences; }
     std::unique_ptr<WatchHistoryService> makeService(PreferenceStore &store)
     {
         return std::make_unique<WatchHistoryService>(store, [this] { return _now; });
@@ -101,12 +102,6 @@ class TestWatchHistory : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(_dataDir.isValid());
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-    }
-
     void init()
     {
         prefs().remove(historyKey);
@@ -223,9 +218,6 @@ private Q_SLOTS:
         auto restarted = makeService(reopened);
         restarted->load();
         QCOMPARE(restarted->items(), service->items());
-        // The process-wide instance reads the same store.
-        WatchHistoryService::instance().load();
-        QCOMPARE(WatchHistoryService::instance().items(), service->items());
 
         service->clearAll();
         QVERIFY(service->items().isEmpty());

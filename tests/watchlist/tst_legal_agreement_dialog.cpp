@@ -25,7 +25,7 @@ QString windowWithDialog(int width, int height)
 {
     return u"import QtQuick\n"
            u"import QtQuick.Controls\n"
-           u"import Velmo\n"
+           u"import Velmo.Watchlist\n"
            u"ApplicationWindow {\n"
            u"    width: %1; height: %2; visible: true\n"
            u"    WatchlistAgreementDialog {\n"

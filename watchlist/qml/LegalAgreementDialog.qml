@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Velmo
+import Velmo.Ui
+import Velmo.Watchlist
 
 // A modal agreement that must be answered: neither a click outside nor Escape closes it.
 // "Accept & Continue" stays disabled until the user has scrolled to the end of the text.

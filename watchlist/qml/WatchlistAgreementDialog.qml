@@ -1,4 +1,5 @@
-import Velmo
+import Velmo.Ui
+import Velmo.Watchlist
 
 // The program's legal agreement, shown before first use. The caller decides what accepting
 // (store the acceptance) and declining (quit) mean through agreementAccepted/agreementDeclined.

@@ -171,7 +171,7 @@ private Q_SLOTS:
         QQmlEngine engine;
         engine.addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Velmo\nQtObject {\n"
+        component.setData("import QtQuick\nimport Velmo.Ui\nQtObject {\n"
                           "  readonly property color title: VelmoStyles.sectionTitle(20, true).color\n"
                           "  readonly property int titleSize: VelmoStyles.sectionTitle(20, true).font.pixelSize\n"
                           "  readonly property color body: VelmoStyles.bodyText(\"red\").color\n"

@@ -32,7 +32,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &objectName)
 // 600 px (offsets 0..200).
 constexpr char nestedLists[] =
     "import QtQuick\n"
-    "import Velmo\n"
+    "import Velmo.Ui\n"
     "Window {\n"
     "    width: 400; height: 300\n"
     "    VelmoListView {\n"
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QColor, fill);
         QFETCH(qreal, radius);
 
-        const auto object = create("import QtQuick\nimport Velmo\n" + declaration);
+        const auto object = create("import QtQuick\nimport Velmo.Ui\n" + declaration);
         QVERIFY(object);
         auto *body = findItem(qobject_cast<QQuickItem *>(object.get()), u"cardBody"_s);
         QVERIFY(body);

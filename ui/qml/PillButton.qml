@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmo
+import Velmo.Ui
 
 // A button with fully rounded ends filled with the accent gradient.
 AbstractButton {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmo
+import Velmo.Ui
 
 // A quiet card: plain fill, faint outline, a light shadow only in the light theme.
 VelmoCard {

@@ -28,4 +28,8 @@ void setEdgeToEdge(QWindow *window)
         window->showNormal();
 }
 
+void setOrientationForScreen()
+{
+}
+
 } // namespace SystemUiMode

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmo
+import Velmo.Ui
 
 // The frosted card of the home and catalog screens; highlight makes it stand out.
 VelmoCard {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmo
+import Velmo.Ui
 
 // Paints a decoration from VelmoStyles: a soft drop shadow, the rounded body with its outline,
 // and the gradient fill of buttons. Children go inside the body.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmo
+import Velmo.Ui
 
 // A ListView with the application's scrolling feel: the mouse drags it like a finger, its ends
 // bounce, it shows the platform scroll bar along its axis, and the mouse wheel glides.

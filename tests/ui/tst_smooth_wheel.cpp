@@ -41,7 +41,7 @@ class TestSmoothWheel : public QObject
     std::unique_ptr<QQuickItem> makeFlickable()
     {
         QQmlComponent component(&_engine);
-        component.setData(u"import QtQuick\nimport Velmo\nFlickable { width: 100; height: 100; "
+        component.setData(u"import QtQuick\nimport Velmo.Ui\nFlickable { width: 100; height: 100; "
                           "contentWidth: 100; contentHeight: 1000; SmoothWheel { objectName: \"wheel\" } }"_s.toUtf8(),
                           QUrl());
         std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));

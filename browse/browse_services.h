@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app_preferences_store.h"
+#include "http_client.h"
+#include "legal_agreement_store.h"
+#include "portal_user_address.h"
+#include "velmo_playlist_store.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+
+class CredentialStore;
+class PreferenceStore;
+class QNetworkAccessManager;
+class Settings;
+class WatchHistoryService;
+
+// What the home and playlist screens work with: the settings, network access, the stores of
+// saved playlists, the sign-in and the agreement, and the watch history. Made once by the
+// application (or by a test, over stores of its own) and handed to every screen of this layer.
+class BrowseServices : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application at start-up")
+
+public:
+    BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
+                   CredentialStore &credentials, WatchHistoryService &history, QObject *parent = nullptr);
+
+    [[nodiscard]] const Settings &settings() const { return _settings; }
+    [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
+    [[nodiscard]] VelmoPlaylistStore &playlists() { return _playlists; }
+    [[nodiscard]] AppPreferencesStore &appPreferences() { return _appPreferences; }
+    [[nodiscard]] PortalUserAddress &portalUsers() { return _portalUsers; }
+    [[nodiscard]] LegalAgreementStore &agreement() { return _agreement; }
+    [[nodiscard]] WatchHistoryService &history() const { return _history; }
+
+    // The screens' downloads (a playlist, the popular channels) give up when the connection is not
+    // made, or no byte arrives, within these times: a server that stops answering ends in a
+    // message, never in a screen that waits for ever.
+    struct Timeouts
+    {
+        std::chrono::milliseconds connect{15'000};
+        std::chrono::milliseconds idle{20'000};
+    };
+    // A client with those time-outs.
+    [[nodiscard]] HttpClient http() const;
+    // Tests shorten them.
+    void setTimeouts(Timeouts timeouts) { _timeouts = timeouts; }
+
+private:
+    const Settings &_settings;
+    QNetworkAccessManager &_network;
+    VelmoPlaylistStore _playlists;
+    AppPreferencesStore _appPreferences;
+    PortalUserAddress _portalUsers;
+    LegalAgreementStore _agreement;
+    WatchHistoryService &_history;
+    Timeouts _timeouts;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+// Waits, inside a coroutine, until `condition` holds: it is tested now and again after every
+// emission of `signal` by `sender`. Gives up after `timeout`, and at once when `sender` is
+// destroyed (the coroutine always resumes; nothing is left waiting on a signal that cannot come).
+// True when the condition holds.
+template<typename Sender, typename Signal>
+QCoro::Task<bool> waitUntil(Sender *sender, Signal signal, std::function<bool()> condition,
+                            std::chrono::milliseconds timeout)
+{
+    const QPointer<QObject> alive(sender);
+    if (!alive)
+        co_return false;
+    if (condition())
+        co_return true;
+    // Every way out fires `wake`, which lives in this coroutine's frame.
+    QTimer wake;
+    wake.setSingleShot(true);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &wake, [&wake] { wake.start(0); });
+    QObject::connect(sender, signal, &wake, [&wake, &condition] {
+        if (condition())
+            wake.start(0);
+    });
+    QObject::connect(sender, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
+    deadline.start(timeout);
+    co_await qCoro(&wake, &QTimer::timeout);
+    co_return alive && condition();
+}

@@ -1,0 +1,41 @@
+#include "app_services.h"
+
+#include "data_paths.h"
+#include "network_access.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString credentialService = u"Velmo Player"_s;
+}
+
+AppServices::Options AppServices::Options::fromEnvironment()
+{
+    Options options;
+    options.settings = Settings::fromEnvironment();
+    options.dataDir = DataPaths::dataDir();
+    options.credentialScope = qEnvironmentVariable("VELMO_DATA_DIR");
+    return options;
+}
+
+AppServices::AppServices(QObject *parent)
+    : AppServices(Options::fromEnvironment(), parent)
+{
+}
+
+AppServices::AppServices(Options options, QObject *parent)
+    : QObject(parent)
+    , _settings(std::move(options.settings))
+    , _preferences(QDir(options.dataDir).filePath(u"preferences.json"_s))
+    , _credentials(credentialService, options.credentialScope)
+    , _history(_preferences)
+    , _browse(_settings, _network, _preferences, _credentials, _history)
+    , _playback(_history, _wakeLock, _mediaControls, _clock, std::move(options.mpvOptions))
+{
+    // Before the first connection: the demo portal's own CA, for one.
+    NetworkAccess::trustCertificates(_settings.extraCaCertificates);
+}
+
+AppServices::~AppServices() = default;

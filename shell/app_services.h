@@ -1,0 +1,75 @@
+#pragma once
+
+#include "browse_services.h"
+#include "credential_store.h"
+#include "mpris_service.h"
+#include "playback_engine.h"
+#include "playback_services.h"
+#include "player_clock.h"
+#include "preference_store.h"
+#include "settings.h"
+#include "tv_platform_service.h"
+#include "velmo_watch_history_service.h"
+#include "wake_lock.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The composition root: every service of the application, made once at start-up in the order
+// they depend on each other, owned here for the whole run, and handed to the screens (the root
+// view gets this object; each layer's screens get their part of it). Nothing else makes a
+// service, and nothing is a process-wide singleton: a test makes exactly what it needs.
+class AppServices : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the host before the user interface")
+    Q_PROPERTY(BrowseServices *browse READ browse CONSTANT FINAL)
+    Q_PROPERTY(PlaybackServices *playback READ playback CONSTANT FINAL)
+    Q_PROPERTY(TVPlatformService *tvPlatform READ tvPlatform CONSTANT FINAL)
+
+public:
+    struct Options
+    {
+        Settings settings;
+        // Preferences (and later the guide cache) live here.
+        QString dataDir;
+        // Keeps the credential-store entries of a relocated data folder apart (see CredentialStore).
+        QString credentialScope;
+        // Given to every libmpv player (the test programs pass {"ao", "null"}).
+        PlaybackEngine::OptionList mpvOptions;
+
+        // The settings and the data folder of this run: the environment's (VELMO_DATA_DIR, ...).
+        static Options fromEnvironment();
+    };
+
+    // The services of this run, as the environment sets them up.
+    explicit AppServices(QObject *parent = nullptr);
+    explicit AppServices(Options options, QObject *parent = nullptr);
+    ~AppServices() override;
+
+    [[nodiscard]] const Settings &settings() const { return _settings; }
+    [[nodiscard]] PreferenceStore &preferences() { return _preferences; }
+    [[nodiscard]] CredentialStore &credentials() { return _credentials; }
+    [[nodiscard]] QNetworkAccessManager &network() { return _network; }
+    [[nodiscard]] WatchHistoryService &history() { return _history; }
+    [[nodiscard]] WakeLock &wakeLock() { return _wakeLock; }
+    [[nodiscard]] MprisService &mediaControls() { return _mediaControls; }
+    [[nodiscard]] TVPlatformService *tvPlatform() { return &_tvPlatform; }
+    [[nodiscard]] BrowseServices *browse() { return &_browse; }
+    [[nodiscard]] PlaybackServices *playback() { return &_playback; }
+
+private:
+    const Settings _settings;
+    PreferenceStore _preferences;
+    CredentialStore _credentials;
+    QNetworkAccessManager _network;
+    WatchHistoryService _history;
+    WakeLock _wakeLock;
+    MprisService _mediaControls;
+    TVPlatformService _tvPlatform;
+    SystemPlayerClock _clock;
+    BrowseServices _browse;
+    PlaybackServices _playback;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The services of the home and playlist screens over a temporary data folder, for tests of their
+// controllers without the rest of the application.
+
+#include "browse_services.h"
+#include "credential_store.h"
+#include "network_access.h"
+#include "preference_store.h"
+#include "settings.h"
+#include "velmo_watch_history_service.h"
+
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <memory>
+
+struct BrowseServicesFixture
+{
+    explicit BrowseServicesFixture(Settings portalSettings)
+        : settings(std::move(portalSettings))
+    {
+        NetworkAccess::trustCertificates(settings.extraCaCertificates);
+    }
+
+    QTemporaryDir dataDir;
+    Settings settings;
+    PreferenceStore preferences{dataDir.filePath(QStringLiteral("preferences.json"))};
+    // Its own entries in the credential store, kept apart by the data folder.
+    CredentialStore credentials{QStringLiteral("Velmo Player"), dataDir.path()};
+    QNetworkAccessManager network;
+    WatchHistoryService history{preferences};
+    BrowseServices services{settings, network, preferences, credentials, history};
+};
