@@ -2,6 +2,7 @@
 
 #include "group_order.h"
 #include "http_client.h"
+#include "redacted_url.h"
 #include "settings.h"
 #include "store_error.h"
 #include "app_preferences_store.h"
@@ -164,7 +165,8 @@ QCoro::Task<void> VelmoPlaylistScreen::_loadPlaylist()
     } catch (const std::exception &failure) {
         // The user sees one text whatever went wrong; the reason goes to the log (never the
         // address, which may carry a portal password).
-        qCWarning(lcPlaylistScreen) << "Playlist load failed:" << failure.what();
+        qCWarning(lcPlaylistScreen).noquote()
+            << "Playlist load failed:" << RedactedUrl::inText(QString::fromUtf8(failure.what()));
         error = u"Failed to load playlist"_s;
     }
     if (!self)
@@ -310,10 +312,14 @@ void VelmoPlaylistScreen::_playPopularChannel(const QString &channelName)
         }
         return std::nullopt;
     };
-    std::optional<VelmoPlaylistItem> match = firstWhere([&](const QString &name) { return name.trimmed().contains(key); });
-    if (!match) {
-        const QString base = key.section(u" - "_s, 0, 0).section(u'(', 0, 0).trimmed();
-        match = firstWhere([&](const QString &name) { return name.contains(base); });
+    // A name without a base (empty, or only a bracketed part such as "(FHD)") names no channel:
+    // every entry would contain it.
+    const QString base = key.section(u" - "_s, 0, 0).section(u'(', 0, 0).trimmed();
+    std::optional<VelmoPlaylistItem> match;
+    if (!base.isEmpty()) {
+        match = firstWhere([&](const QString &name) { return name.trimmed().contains(key); });
+        if (!match)
+            match = firstWhere([&](const QString &name) { return name.contains(base); });
     }
     if (match)
         _openItem(*match);

@@ -45,7 +45,8 @@ QString RedactedUrl::of(const QString &address)
 
 QString RedactedUrl::inText(const QString &text)
 {
-    static const QRegularExpression address(u"\\b(?:https?|rtmps?|rtsp|udp|file)://[^\\s'\"<>]+"_s,
+    // Punctuation that ends a sentence is not part of the address before it.
+    static const QRegularExpression address(u"\\b(?:https?|rtmps?|rtsp|udp|file)://[^\\s'\"<>]*[^\\s'\"<>.,:;!?)\\]]"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     QString result;
     qsizetype copied = 0;

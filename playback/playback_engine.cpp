@@ -7,6 +7,7 @@
 
 #include "libmpv.h"
 #include "mpv_terminator.h"
+#include "redacted_url.h"
 
 #include <algorithm>
 #include <utility>
@@ -276,8 +277,14 @@ void PlaybackEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_START_FILE:
         _fileLoaded = true;
         _openFinished = false;
+        _awaitingFirstFrame = true;
         _hardwareDecoderFailed = false;
-        setBuffering(true);
+        setEnded(false);
+        updateBuffering();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        _awaitingFirstFrame = false;
+        updateBuffering();
         break;
     case MPV_EVENT_FILE_LOADED:
         readTrackList();
@@ -286,7 +293,11 @@ void PlaybackEngine::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_END_FILE:
         _fileLoaded = false;
-        setBuffering(false);
+        _awaitingFirstFrame = false;
+        updateBuffering();
+        if (const int reason = static_cast<const mpv_event_end_file *>(event.data)->reason;
+            reason == MPV_END_FILE_REASON_ERROR || reason == MPV_END_FILE_REASON_EOF)
+            setEnded(true);
         if (!std::exchange(_openFinished, true))
             Q_EMIT openFinished();
         break;
@@ -313,23 +324,14 @@ void PlaybackEngine::handlePropertyChange(quint64 id, const mpv_event_property &
     case ObservedDuration:
         setDuration(doubleValue(property));
         break;
-    case ObservedPausedForCache: {
-        const bool paused = flagValue(property);
-        if (paused != std::exchange(_pausedForCache, paused))
-            setBuffering(paused);
+    case ObservedPausedForCache:
+        _pausedForCache = flagValue(property);
+        updateBuffering();
         break;
-    }
-    case ObservedCoreIdle: {
-        const bool idle = flagValue(property);
-        if (idle == std::exchange(_coreIdle, idle))
-            break;
-        // Idle because of our own pause, the end of the file or no file at all is not buffering.
-        if (!idle)
-            setBuffering(false);
-        else if (_fileLoaded && !_pauseRequested && !_endOfFile)
-            setBuffering(true);
+    case ObservedCoreIdle:
+        _coreIdle = flagValue(property);
+        updateBuffering();
         break;
-    }
     case ObservedEofReached: {
         const bool ended = flagValue(property);
         if (ended != std::exchange(_endOfFile, ended) && ended)
@@ -339,17 +341,11 @@ void PlaybackEngine::handlePropertyChange(quint64 id, const mpv_event_property &
     case ObservedTrackList:
         readTrackList();
         break;
-    case ObservedDemuxerCacheState: {
-        const bool underrun = property.format == MPV_FORMAT_NODE && property.data
+    case ObservedDemuxerCacheState:
+        _underrun = property.format == MPV_FORMAT_NODE && property.data
             && flagNode(mapValue(*static_cast<const mpv_node *>(property.data), "underrun"));
-        if (underrun == std::exchange(_underrun, underrun))
-            break;
-        if (!underrun)
-            setBuffering(_pausedForCache);
-        else if (_fileLoaded && !_pauseRequested && !_endOfFile)
-            setBuffering(true);
+        updateBuffering();
         break;
-    }
     case ObservedSubText: {
         QString text;
         if (property.format == MPV_FORMAT_STRING && property.data)
@@ -390,7 +386,7 @@ void PlaybackEngine::handleLogMessage(const mpv_event_log_message &message)
     if (reported)
         Q_EMIT error(text);
     else
-        qCDebug(lcPlayer) << "libmpv error not reported:" << prefix << text;
+        qCDebug(lcPlayer).noquote() << "libmpv error not reported:" << prefix << RedactedUrl::inText(text);
 }
 
 void PlaybackEngine::readTrackList()
@@ -470,6 +466,7 @@ void PlaybackEngine::open(const QString &url)
     setPropertyAsync("pause", "no");
     setPropertyAsync("playlist-pos", "0");
     setPlaying(true);
+    updateBuffering();
 }
 
 void PlaybackEngine::play()
@@ -479,10 +476,12 @@ void PlaybackEngine::play()
     if (_endOfFile) {
         command({"seek", "0", "absolute"});
         setPropertyAsync("playlist-pos", "0");
+        setEnded(false);
     }
     _pauseRequested = false;
     setPropertyAsync("pause", "no");
     setPlaying(true);
+    updateBuffering();
 }
 
 void PlaybackEngine::pause()
@@ -491,6 +490,7 @@ void PlaybackEngine::pause()
         return;
     _pauseRequested = true;
     setPropertyAsync("pause", "yes");
+    updateBuffering();
 }
 
 void PlaybackEngine::stop()
@@ -504,6 +504,7 @@ void PlaybackEngine::stop()
     setPropertyAsync("sid", "auto");
     setPlaying(false);
     setBuffering(false);
+    setEnded(false);
     // Nothing is loaded any more: a progress save after this must not see the old length with a
     // position of zero.
     setDuration(0.0);
@@ -535,6 +536,7 @@ void PlaybackEngine::reachedEndOfFile()
 {
     setPlaying(false);
     setBuffering(false);
+    setEnded(true);
     // Only the reported selection starts over; libmpv keeps its track choice for a replay.
     setSelection(PlaybackTrack::automatic(), PlaybackTrack::automatic());
 }
@@ -552,7 +554,39 @@ void PlaybackEngine::setPosition(double seconds)
     if (seconds == _position)
         return;
     _position = seconds;
+    // libmpv's flags have cleared and playback moves on again: the stall is over.
+    if (_buffering && !isStallFlagged() && _position != _stallPosition)
+        setBuffering(false);
     Q_EMIT positionChanged(_position);
+}
+
+bool PlaybackEngine::isStallFlagged() const
+{
+    if (!_fileLoaded || _endOfFile || _pauseRequested)
+        return false;
+    return _awaitingFirstFrame || _pausedForCache || _coreIdle || _underrun;
+}
+
+void PlaybackEngine::updateBuffering()
+{
+    if (isStallFlagged()) {
+        if (!_buffering)
+            _stallPosition = _position;
+        setBuffering(true);
+    } else if (!_fileLoaded || _endOfFile || _pauseRequested) {
+        // No file, its end, or our own pause: nothing is stalled.
+        setBuffering(false);
+    }
+    // Otherwise libmpv's flags have cleared; whether playback really goes on shows in the next
+    // position (setPosition). The flags flap while a stalled live stream retries.
+}
+
+void PlaybackEngine::setEnded(bool ended)
+{
+    if (ended == _ended)
+        return;
+    _ended = ended;
+    Q_EMIT endedChanged(_ended);
 }
 
 void PlaybackEngine::setDuration(double seconds)

@@ -82,7 +82,12 @@ public:
     [[nodiscard]] bool isPlaying() const { return _playing; }
     [[nodiscard]] double position() const { return _position; }
     [[nodiscard]] double duration() const { return _duration; } // 0 while unknown
+    // Waiting for data: a file that has not shown its first frame yet, or a stall that has not
+    // ended with playback moving on again. Our own pause is never buffering.
     [[nodiscard]] bool isBuffering() const { return _buffering; }
+    // The current file ended by itself, at its end or with an error (cleared by the next file, by
+    // playing it again, and by stop()). A live stream that ends has lost its server.
+    [[nodiscard]] bool hasEnded() const { return _ended; }
     [[nodiscard]] const PlaybackTrackList &audioTracks() const { return _audioTracks; }
     [[nodiscard]] const PlaybackTrackList &subtitleTracks() const { return _subtitleTracks; }
     [[nodiscard]] const PlaybackTrack &currentAudioTrack() const { return _currentAudioTrack; }
@@ -96,6 +101,7 @@ Q_SIGNALS:
     void positionChanged(double seconds);
     void durationChanged(double seconds);
     void bufferingChanged(bool buffering);
+    void endedChanged(bool ended);
     void tracksChanged(); // audioTracks() and/or subtitleTracks()
     void trackChanged();  // currentAudioTrack() and/or currentSubtitleTrack()
     void subtitleTextChanged(const QString &text);
@@ -123,6 +129,9 @@ private:
     void setPosition(double seconds);
     void setDuration(double seconds);
     void setBuffering(bool buffering);
+    void setEnded(bool ended);
+    [[nodiscard]] bool isStallFlagged() const;
+    void updateBuffering();
     void setTrackLists(PlaybackTrackList audio, PlaybackTrackList subtitles);
     void setSelection(const PlaybackTrack &audio, const PlaybackTrack &subtitle);
     void reachedEndOfFile();
@@ -137,6 +146,9 @@ private:
     double _position = 0.0;
     double _duration = 0.0;
     bool _buffering = false;
+    bool _ended = false;
+    // Where the current stall began: playback has gone on once the position differs.
+    double _stallPosition = 0.0;
     PlaybackTrackList _audioTracks{PlaybackTrack::automatic(), PlaybackTrack::none()};
     PlaybackTrackList _subtitleTracks{PlaybackTrack::automatic(), PlaybackTrack::none()};
     PlaybackTrack _currentAudioTrack = PlaybackTrack::automatic();
@@ -153,6 +165,8 @@ private:
     // A file is loaded (between the start and the end of a file).
     bool _fileLoaded = false;
     bool _openFinished = false;
+    // From the start of a file until libmpv has begun to play it.
+    bool _awaitingFirstFrame = false;
     // The application asked for the current pause: libmpv going idle then is not buffering.
     bool _pauseRequested = false;
 };

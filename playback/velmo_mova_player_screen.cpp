@@ -179,7 +179,15 @@ void VelmoMovaPlayerScreen::_connectEngine(PlaybackEngine &engine)
 {
     connect(&engine, &PlaybackEngine::playingChanged, this,
             [this](bool playing) { _log(u"Playing state changed: %1"_s.arg(playing ? u"true" : u"false")); });
-    connect(&engine, &PlaybackEngine::bufferingChanged, this, &VelmoMovaPlayerScreen::_handleBuffering);
+    // A live stream does not end: one that ended (its server went away) is as stalled as one that
+    // waits for data, and the watchdog re-opens both.
+    const auto stallStateChanged = [this, &engine] {
+        const bool stalled = engine.isBuffering() || (_isLiveStream && engine.hasEnded());
+        if (stalled != _isBuffering)
+            _handleBuffering(stalled);
+    };
+    connect(&engine, &PlaybackEngine::bufferingChanged, this, stallStateChanged);
+    connect(&engine, &PlaybackEngine::endedChanged, this, stallStateChanged);
     connect(&engine, &PlaybackEngine::tracksChanged, this, [this, &engine] {
         _audioTracks = engine.audioTracks();
         _subtitleTracks = engine.subtitleTracks();

@@ -8,27 +8,29 @@
 
 using namespace Qt::StringLiterals;
 
-int GroupOrder::_extractGroupNumber(QStringView title)
+qint64 GroupOrder::_extractGroupNumber(QStringView title)
 {
     qsizetype i = 0;
     while (i < title.size() && TextWhitespace::isRegExpSpace(title[i].unicode()))
         ++i;
     const qsizetype digitsStart = i;
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
     qint64 value = 0;
     while (i < title.size() && title[i] >= u'0' && title[i] <= u'9') {
-        value = value * 10 + (title[i].unicode() - u'0');
-        if (value > std::numeric_limits<int>::max())
+        const int digit = title[i].unicode() - u'0';
+        if (value > (largest - digit) / 10)
             return -1;
+        value = value * 10 + digit;
         ++i;
     }
-    return i > digitsStart ? int(value) : -1;
+    return i > digitsStart ? value : -1;
 }
 
 namespace {
 
 struct Key
 {
-    int number;
+    qint64 number;
     QString lower;
 };
 

@@ -8,8 +8,8 @@
 namespace GroupOrder {
 
 // The leading number of a title (optional white space, then digits), or -1 without one or when
-// the digits do not fit an int.
-[[nodiscard]] int _extractGroupNumber(QStringView title);
+// the digits do not fit a signed 64-bit integer.
+[[nodiscard]] qint64 _extractGroupNumber(QStringView title);
 
 // Numbered titles first, larger numbers first; equal or absent numbers compare the lower-cased
 // titles by UTF-16 code units. Titles that differ only in letter case compare equal.

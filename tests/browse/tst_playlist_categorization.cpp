@@ -96,7 +96,12 @@ private Q_SLOTS:
     {
         QCOMPARE(GroupOrder::_extractGroupNumber(u" \u00A012 UK"_s), 12);
         QCOMPARE(GroupOrder::_extractGroupNumber(u"UK 12"_s), -1);
-        QCOMPARE(GroupOrder::_extractGroupNumber(u"99999999999 big"_s), -1);
+        // Numbers that fit a signed 64-bit integer count, the largest too; larger ones do not.
+        QCOMPARE(GroupOrder::_extractGroupNumber(u"99999999999 big"_s), 99999999999);
+        QCOMPARE(GroupOrder::_extractGroupNumber(u"9223372036854775807 last"_s), 9223372036854775807);
+        QCOMPARE(GroupOrder::_extractGroupNumber(u"0009223372036854775807"_s), 9223372036854775807);
+        QCOMPARE(GroupOrder::_extractGroupNumber(u"9223372036854775808 over"_s), -1);
+        QCOMPARE(GroupOrder::_extractGroupNumber(u"92233720368547758070"_s), -1);
         QStringList titles{u"UK"_s, u"2 UK"_s, u"10 US"_s, u"b"_s, u"A"_s};
         GroupOrder::sort(titles);
         QCOMPARE(titles, (QStringList{u"10 US"_s, u"2 UK"_s, u"A"_s, u"b"_s, u"UK"_s}));

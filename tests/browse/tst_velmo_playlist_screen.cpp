@@ -151,6 +151,10 @@ private Q_SLOTS:
         QTest::newRow("whole name") << u"Demo Kids - UK"_s << u"Demo Kids - UK"_s;
         QTest::newRow("base name before the dash") << u"Demo Sports 2 - US (FHD)"_s << u"Demo Sports 2 HD"_s;
         QTest::newRow("no match") << u"Demo Weather Channel"_s << QString();
+        // Nothing to look for matches nothing (not the playlist's first entry).
+        QTest::newRow("empty name") << QString() << QString();
+        QTest::newRow("white space only") << u"   "_s << QString();
+        QTest::newRow("bracketed only") << u"(FHD)"_s << QString();
     }
     void popularChannelsPlayByName()
     {

@@ -242,6 +242,9 @@ private Q_SLOTS:
         service.notifySeeked(30.25);
         QCOMPARE(property(playerInterface, u"Position"_s), QVariant(qlonglong(30'250'000)));
         QCOMPARE(_received.seeks, QList<qlonglong>{30'250'000});
+        // A live stream's clock may start below zero; the desktop never sees a negative position.
+        service.setPosition(-6.2);
+        QCOMPARE(property(playerInterface, u"Position"_s), QVariant(qlonglong(0)));
     }
 
     void announcesChanges()

@@ -279,6 +279,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(QTest::qWaitFor([&] { return !screen->errorNotice()->text().isEmpty(); }, startTimeoutMs));
         QVERIFY2(screen->errorNotice()->text().startsWith(u"Playback error: "_s), qPrintable(screen->errorNotice()->text()));
+        // An address without a mark of a film counts as live: failed, it waits to be re-opened.
+        QVERIFY(screen->isLiveStream());
+        QVERIFY(screen->isBuffering());
     }
 
     void minimisingHandsTheRunningEngineToTheMiniPlayer()
@@ -317,20 +320,69 @@ private Q_SLOTS:
         QVERIFY(_fixture->history.getPosition(url));
     }
 
-    // The portal's live channel stalls; 15 s into the stall the player re-opens it, and once the
-    // portal serves again the channel plays on.
-    void stalledLiveChannelIsReopenedAndComesBack()
+    // The portal's live channel stalls and stays stalled: the player re-opens it 15, 30, 45, 45
+    // and 45 s after each stall began (a re-opened stream that shows no frame is still stalled),
+    // then tells the user; once the portal serves again the channel plays on. The checks' time
+    // is the test's; libmpv and the portal are real.
+    void stalledLiveChannelIsReopenedUntilTheUserIsToldAndComesBack()
     {
-        const auto screen = startScreen(liveChannel());
+        FakePlayerClock clock;
+        PlaybackServicesFixture fixture(&clock);
+        const auto screen = startScreen(liveChannel(), -1, &fixture);
         QVERIFY(screen);
         QVERIFY(waitPlayingAt(*screen, 0.5));
         portalGet(u"/test/live/stall"_s);
-        QVERIFY(QTest::qWaitFor([&] { return screen->isBuffering(); }, 30000));
-        QVERIFY(QTest::qWaitFor([&] { return screen->recoveryAttempts() == 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->isBuffering(); }, 60000));
+
+        const QList<std::chrono::seconds> checks{15s, 30s, 45s, 45s, 45s};
+        for (int attempt = 1; attempt <= int(checks.size()); ++attempt) {
+            clock.advance(checks.at(attempt - 1) - 1s);
+            QCOMPARE(screen->recoveryAttempts(), attempt - 1);
+            clock.advance(1s);
+            QCOMPARE(screen->recoveryAttempts(), attempt);
+            // The stream was stopped and opened again: it counts as stalled until it plays.
+            QVERIFY2(QTest::qWaitFor([&] { return screen->isBuffering(); }, startTimeoutMs),
+                     qPrintable(u"re-open %1 not reported as buffering"_s.arg(attempt)));
+            QVERIFY(screen->notice()->text().isEmpty());
+        }
+        clock.advance(45s);
+        QCOMPARE(screen->recoveryAttempts(), 5);
+        QCOMPARE(screen->notice()->text(), u"Network is unstable. Please check your connection."_s);
+
         portalGet(u"/test/live/resume"_s);
-        QVERIFY(QTest::qWaitFor([&] { return !screen->isBuffering() && screen->isPlaying(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !screen->isBuffering() && screen->isPlaying(); }, 60000));
         const double resumedAt = screen->engine()->position();
         QVERIFY(QTest::qWaitFor([&] { return screen->engine()->position() > resumedAt + 1.0; }, 30000));
+    }
+
+    // The live channel's server goes away: the stream ends, which on a live channel is a stall, and
+    // the player re-opens it (to no avail) until the server is back.
+    void liveChannelIsReopenedUntilItsServerComesBack()
+    {
+        DemoPortalProcess server;
+        QString error;
+        QVERIFY2(server.start(u"velmo-tst-playback-engine-portal"_s, &error), qPrintable(error));
+        FakePlayerClock clock;
+        PlaybackServicesFixture fixture(&clock);
+        const auto screen = startScreen(
+            server.httpBase() + u"/live/"_s + DemoCatalog::liveChannelIds().first() + u".m3u8"_s, -1, &fixture);
+        QVERIFY(screen);
+        QVERIFY(waitPlayingAt(*screen, 0.5));
+        server.stop();
+        QVERIFY(QTest::qWaitFor([&] { return screen->isBuffering(); }, 60000));
+
+        for (const auto check : {15s, 30s}) {
+            const int attempts = screen->recoveryAttempts();
+            clock.advance(check);
+            QCOMPARE(screen->recoveryAttempts(), attempts + 1);
+            QVERIFY(QTest::qWaitFor([&] { return screen->isBuffering(); }, startTimeoutMs));
+        }
+        QVERIFY2(server.restart(&error), qPrintable(error));
+        clock.advance(45s);
+        QCOMPARE(screen->recoveryAttempts(), 3);
+        QVERIFY(QTest::qWaitFor([&] { return !screen->isBuffering() && screen->isPlaying(); }, 60000));
+        const double playingAt = screen->engine()->position();
+        QVERIFY(QTest::qWaitFor([&] { return screen->engine()->position() != playingAt; }, 30000));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 class DemoPortalProcess
 {
@@ -22,16 +23,47 @@ public:
     // Starts the portal with a stable data folder under the temporary folder (media are generated
     // on the first run only, a few seconds) and waits until it listens, on ports of its own for
     // this run (test programs run side by side). False with `error` set when it does not come up.
-    bool start(const QString &dataDirName, QString *error)
+    bool start(const QString &dataDirName, QString *error) { return start(dataDirName, 0, 0, error); }
+
+    // Stops the portal and starts it again on the same ports, as a server that went away and came
+    // back.
+    bool restart(QString *error)
     {
+        const quint16 httpPort = QUrl(httpBase()).port();
+        const quint16 httpsPort = QUrl(_environment.value(QStringLiteral("VELMO_PORTAL_HTTPS_BASE"))).port();
+        stop();
+        _environment.clear();
+        return start(_dataDirName, httpPort, httpsPort, error);
+    }
+
+    void stop()
+    {
+        if (_process.state() == QProcess::NotRunning)
+            return;
+        _process.terminate();
+        if (!_process.waitForFinished(10000))
+            _process.kill();
+        _process.waitForFinished();
+    }
+
+    // "http://127.0.0.1:PORT"
+    [[nodiscard]] QString httpBase() const { return _environment.value(QStringLiteral("VELMO_PORTAL_HTTP_BASE")); }
+    // The settings the portal wrote for the player (VELMO_... names).
+    [[nodiscard]] const QHash<QString, QString> &environment() const { return _environment; }
+
+private:
+    bool start(const QString &dataDirName, quint16 httpPort, quint16 httpsPort, QString *error)
+    {
+        _dataDirName = dataDirName;
         const QString dataDir = QDir::temp().filePath(dataDirName);
         const QString envFile = _runDir.filePath(QStringLiteral("portal.env"));
+        QFile::remove(envFile);
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _process.setStandardOutputFile(QProcess::nullDevice()); // its banner; never read, never a full pipe
         _process.start(QStringLiteral(VELMO_DEMO_PORTAL),
                        {QStringLiteral("--data-dir"), dataDir, QStringLiteral("--env-file"), envFile,
-                        QStringLiteral("--http-port"), QStringLiteral("0"), QStringLiteral("--https-port"),
-                        QStringLiteral("0")});
+                        QStringLiteral("--http-port"), QString::number(httpPort), QStringLiteral("--https-port"),
+                        QString::number(httpsPort)});
         if (!_process.waitForStarted()) {
             *error = _process.errorString();
             return false;
@@ -54,22 +86,7 @@ public:
         return true;
     }
 
-    void stop()
-    {
-        if (_process.state() == QProcess::NotRunning)
-            return;
-        _process.terminate();
-        if (!_process.waitForFinished(10000))
-            _process.kill();
-        _process.waitForFinished();
-    }
-
-    // "http://127.0.0.1:PORT"
-    [[nodiscard]] QString httpBase() const { return _environment.value(QStringLiteral("VELMO_PORTAL_HTTP_BASE")); }
-    // The settings the portal wrote for the player (VELMO_... names).
-    [[nodiscard]] const QHash<QString, QString> &environment() const { return _environment; }
-
-private:
+    QString _dataDirName;
     QProcess _process;
     QTemporaryDir _runDir;
     QHash<QString, QString> _environment;

@@ -2,6 +2,7 @@
 
 #include "display_list_json.h"
 #include "playlist_input.h"
+#include "redacted_url.h"
 #include "playlist_categorization.h"
 #include "playlist_error.h"
 
@@ -80,7 +81,7 @@ int CategorizeCommand::run(const QStringList &arguments)
     try {
         categorization.setPlaylist(std::make_shared<PlaylistIndex>(PlaylistInput::load(input)));
     } catch (const PlaylistError &error) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(RedactedUrl::inText(error.message())));
         return 1;
     }
     if (group)

@@ -3,6 +3,7 @@
 #include "playlist_json.h"
 #include "playlist_error.h"
 #include "playlist_input.h"
+#include "redacted_url.h"
 
 #include <cstdio>
 
@@ -31,7 +32,7 @@ int ParseCommand::run(const QStringList &arguments)
         write(countOnly ? QByteArray::number(items.size()) + '\n' : PlaylistJson::itemsArray(items));
         return 0;
     } catch (const PlaylistError &error) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(RedactedUrl::inText(error.message())));
         return 1;
     }
 }
