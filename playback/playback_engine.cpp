@@ -50,6 +50,11 @@ const QList<std::pair<const char *, QByteArray>> &creationProperties()
         {"pause", "yes"},
         {"keep-open", "yes"},
         {"audio-display", "no"},
+        // When no audio output can be opened libmpv would drop the audio track and play on
+        // without it; choosing an audio track then (as the player does once a file is open) makes
+        // libmpv take the track up again and wait, for good, for audio packets its demuxer no
+        // longer reads. With this it plays the audio into its silent, clocked output instead.
+        {"audio-fallback-to-null", "yes"},
         {"network-timeout", "5"},
         {"scale", "bilinear"},
         {"dscale", "bilinear"},
