@@ -368,9 +368,19 @@ void PlaybackEngine::handlePropertyChange(quint64 id, const mpv_event_property &
 
 void PlaybackEngine::handleLogMessage(const mpv_event_log_message &message)
 {
+    const QByteArray prefix(message.prefix);
+    // Where the audio timestamps start again (a looping or restarted live stream) libmpv waits,
+    // before going on, until its audio output has played out the audio from before the jump.
+    // An output that never runs dry (a device that takes any amount of data at once, such as
+    // ALSA's null device) never says so, and picture and position stay where they are for good.
+    // Reloading the output drops that audio, as a seek would, and lets playback go on.
+    if (prefix == "cplayer"
+        && QByteArray(message.text).trimmed() == "Reset playback due to audio timestamp reset.") {
+        command({"ao-reload"});
+        return;
+    }
     if (qstrcmp(message.level, "error") != 0)
         return;
-    const QByteArray prefix(message.prefix);
     const QString text = QString::fromUtf8(message.text).trimmed();
     // With `hwdec` "auto" libmpv tries the machine's hardware decoders first; one that is not
     // there fails loudly ("h264_v4l2m2m: can't configure decoder", then "Could not open codec.")
