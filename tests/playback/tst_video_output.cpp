@@ -60,15 +60,17 @@ struct Stream
     }
 };
 
-// Busy processes beside the test for as long as it exists, as a compiling machine has.
+// Busy processes beside the test for as long as it exists, as a compiling machine has. Each also
+// stops by itself once the test's process is gone (a test killed for taking too long).
 class CpuLoad
 {
 public:
     explicit CpuLoad(int processes)
     {
+        const QString loop = u"while kill -0 %1 2>/dev/null; do :; done"_s.arg(QCoreApplication::applicationPid());
         for (int i = 0; i < processes; ++i) {
             auto &process = _processes.emplace_back(std::make_unique<QProcess>());
-            process->start(u"sh"_s, {u"-c"_s, u"while :; do :; done"_s});
+            process->start(u"sh"_s, {u"-c"_s, loop});
         }
     }
     ~CpuLoad()
