@@ -52,6 +52,11 @@ const QList<std::pair<const char *, QByteArray>> &creationProperties()
         {"pause", "yes"},
         {"keep-open", "yes"},
         {"audio-display", "no"},
+        // When no audio output can be opened libmpv would drop the audio track and play on
+        // without it; choosing an audio track then (as the player does once a file is open) makes
+        // libmpv take the track up again and wait, for good, for audio packets its demuxer no
+        // longer reads. With this it plays the audio into its silent, clocked output instead.
+        {"audio-fallback-to-null", "yes"},
         {"network-timeout", "5"},
         {"scale", "bilinear"},
         {"dscale", "bilinear"},
@@ -361,9 +366,19 @@ void PlaybackEngine::handlePropertyChange(quint64 id, const mpv_event_property &
 
 void PlaybackEngine::handleLogMessage(const mpv_event_log_message &message)
 {
+    const QByteArray prefix(message.prefix);
+    // Where the audio timestamps start again (a looping or restarted live stream) libmpv waits,
+    // before going on, until its audio output has played out the audio from before the jump.
+    // An output that never runs dry (a device that takes any amount of data at once, such as
+    // ALSA's null device) never says so, and picture and position stay where they are for good.
+    // Reloading the output drops that audio, as a seek would, and lets playback go on.
+    if (prefix == "cplayer"
+        && QByteArray(message.text).trimmed() == "Reset playback due to audio timestamp reset.") {
+        command({"ao-reload"});
+        return;
+    }
     if (qstrcmp(message.level, "error") != 0)
         return;
-    const QByteArray prefix(message.prefix);
     const QString text = QString::fromUtf8(message.text).trimmed();
     // With `hwdec` "auto" libmpv tries the machine's hardware decoders first; one that is not
     // there fails loudly ("h264_v4l2m2m: can't configure decoder", then "Could not open codec.")

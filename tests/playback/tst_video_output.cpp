@@ -1,5 +1,5 @@
-// The video output draws libmpv's frames into a real window (under Xvfb), and moves between
-// places in the view without losing its render context.
+// The video output draws libmpv's frames into a real window (under Xvfb), moves between places in
+// the view without losing its render context, and keeps drawing without a usable audio output.
 
 #include "playback_engine.h"
 #include "playback_video_output.h"
@@ -7,12 +7,17 @@
 #include "tests/support/demo_portal_process.h"
 #include "tools/demo_portal/demo_catalog.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +35,55 @@ Rgb colourAt(const QImage &image, double x, double y)
     const QColor colour = image.pixelColor(int(x * (image.width() - 1)), int(y * (image.height() - 1)));
     return {colour.red(), colour.green(), colour.blue()};
 }
+
+// One stream played beside the others in keepsPlayingWithoutUsableAudioUnderLoad().
+struct Stream
+{
+    QString name;
+    bool live = false;
+    std::unique_ptr<PlaybackEngine> engine;
+    QRect area; // its part of the window
+    bool audioTrackChosen = false;
+    int loopPoints = 0; // times the live channel's timestamps started again
+    double lastPosition = 0.0;
+    QImage lastPicture;
+    int pictureChanges = 0; // since the audio track was chosen and since the last loop point
+    bool reached = false;
+
+    // The film plays on for a few seconds, the live channel past two of its loop points, and
+    // the picture changes after that.
+    bool farEnough()
+    {
+        const bool played = live ? loopPoints >= 2 && lastPosition > 1.0 : lastPosition > 4.0;
+        reached = reached || (played && pictureChanges >= 3);
+        return reached;
+    }
+};
+
+// Busy processes beside the test for as long as it exists, as a compiling machine has. Each also
+// stops by itself once the test's process is gone (a test killed for taking too long).
+class CpuLoad
+{
+public:
+    explicit CpuLoad(int processes)
+    {
+        const QString loop = u"while kill -0 %1 2>/dev/null; do :; done"_s.arg(QCoreApplication::applicationPid());
+        for (int i = 0; i < processes; ++i) {
+            auto &process = _processes.emplace_back(std::make_unique<QProcess>());
+            process->start(u"sh"_s, {u"-c"_s, loop});
+        }
+    }
+    ~CpuLoad()
+    {
+        for (auto &process : _processes) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> _processes;
+};
 
 } // namespace
 
@@ -105,6 +159,110 @@ private Q_SLOTS:
         QTest::qWait(500);
         expectBars(window.grabWindow().copy(0, 0, 320, 180));
         delete video;
+    }
+
+    // Plays the film and the live channel with an audio output that cannot be opened and with one
+    // that takes any amount of data at once and never runs dry (ALSA's null device), beside two
+    // busy processes: the films together, then the live channel twice together, across two of
+    // its loop points (where its timestamps start again). As the player does soon after opening,
+    // the first real audio track is chosen: here once the audio output has failed or playback has
+    // begun. Each picture has to keep changing and each position to keep advancing.
+    void keepsPlayingWithoutUsableAudioUnderLoad()
+    {
+        const PlaybackEngine::OptionList failing{{"ao", "alsa"}, {"audio-device", "alsa/velmo-no-such-device"}};
+        const PlaybackEngine::OptionList neverRunsDry{{"ao", "alsa"}, {"audio-device", "alsa/null"}};
+        const QString film = u"/media/"_s + DemoCatalog::filmPlainMp4(); // its picture moves
+        const QString live = u"/live/%1.m3u8"_s.arg(DemoCatalog::liveChannelIds().first());
+        const struct
+        {
+            const char *name;
+            const QString &path;
+            const PlaybackEngine::OptionList &audio;
+        } cases[] = {
+            {"film, audio output failing", film, failing},
+            {"film, audio output never running dry", film, neverRunsDry},
+            {"live, audio output failing", live, failing},
+            {"live, audio output never running dry", live, neverRunsDry},
+        };
+
+        const CpuLoad load(2);
+        QQuickWindow window;
+        window.resize(640, 360);
+        window.setColor(Qt::black);
+        std::vector<Stream> streams(std::size(cases));
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            Stream &stream = streams[i];
+            stream.name = QString::fromLatin1(cases[i].name);
+            stream.live = &cases[i].path == &live;
+            stream.area = QRect(int(i % 2) * 320, int(i / 2) * 180, 320, 180);
+            stream.engine = std::make_unique<PlaybackEngine>(cases[i].audio + PlaybackEngine::OptionList{{"ytdl", "no"}});
+            QVERIFY(stream.engine->isValid());
+            auto *slot = new VideoSlot(window.contentItem());
+            slot->setPosition(stream.area.topLeft());
+            slot->setSize(stream.area.size());
+            slot->setVideo(new PlaybackVideoOutput(stream.engine.get(), slot));
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QElapsedTimer sinceGrab;
+        sinceGrab.start();
+        for (const bool liveRound : {false, true}) {
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                Stream &stream = streams[i];
+                if (stream.live != liveRound)
+                    continue;
+                PlaybackEngine &engine = *stream.engine;
+                QVERIFY2(QTest::qWaitFor([&] { return engine.hasVideoOutput(); }, startTimeoutMs), qPrintable(stream.name));
+                const auto chooseAudioTrack = [&stream] {
+                    const PlaybackTrackList &tracks = stream.engine->audioTracks();
+                    const auto real = std::find_if(tracks.cbegin(), tracks.cend(), [](const PlaybackTrack &track) {
+                        return track != PlaybackTrack::automatic() && track != PlaybackTrack::none();
+                    });
+                    if (stream.audioTrackChosen || real == tracks.cend())
+                        return;
+                    stream.audioTrackChosen = true;
+                    stream.engine->setAudioTrack(*real);
+                };
+                connect(&engine, &PlaybackEngine::error, this, chooseAudioTrack);
+                connect(&engine, &PlaybackEngine::positionChanged, this, [&stream, chooseAudioTrack](double seconds) {
+                    if (seconds > 0.2)
+                        chooseAudioTrack();
+                    // (Right after a loop point the position may step back a little further.)
+                    if (stream.live && seconds < stream.lastPosition - 2 * DemoCatalog::liveSegmentSeconds) {
+                        ++stream.loopPoints;
+                        stream.pictureChanges = 0;
+                    }
+                    stream.lastPosition = seconds;
+                });
+                engine.open(_portal.httpBase() + cases[i].path);
+            }
+
+            const auto roundPlayed = [&] {
+                if (sinceGrab.elapsed() >= 200) { // look at the picture now and then, not at every check
+                    sinceGrab.restart();
+                    const QImage picture = window.grabWindow();
+                    for (Stream &stream : streams) {
+                        QImage part = picture.copy(stream.area);
+                        if (stream.audioTrackChosen && part != stream.lastPicture)
+                            ++stream.pictureChanges;
+                        stream.lastPicture = std::move(part);
+                    }
+                }
+                return std::all_of(streams.begin(), streams.end(),
+                                   [&](Stream &stream) { return stream.live != liveRound || stream.farEnough(); });
+            };
+            if (QTest::qWaitFor(roundPlayed, 45000))
+                continue;
+            QStringList stuck;
+            for (Stream &stream : streams) {
+                if (stream.live == liveRound && !stream.farEnough())
+                    stuck.append(u"%1: at %2 s after %3 loop points, picture changed %4 times since, audio track %5"_s.arg(
+                        stream.name, QString::number(stream.lastPosition), QString::number(stream.loopPoints),
+                        QString::number(stream.pictureChanges), stream.audioTrackChosen ? u"chosen"_s : u"not chosen"_s));
+            }
+            QFAIL(qPrintable(stuck.join(u"; "_s)));
+        }
     }
 };
 
