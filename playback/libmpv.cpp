@@ -44,6 +44,7 @@ std::optional<LibMpv> load()
         && resolve(library, "mpv_render_context_create", api.render_context_create)
         && resolve(library, "mpv_render_context_set_update_callback", api.render_context_set_update_callback)
         && resolve(library, "mpv_render_context_render", api.render_context_render)
+        && resolve(library, "mpv_render_context_update", api.render_context_update)
         && resolve(library, "mpv_render_context_free", api.render_context_free);
     if (!complete)
         return std::nullopt;

@@ -28,6 +28,7 @@ struct LibMpv
     decltype(&::mpv_render_context_create) render_context_create;
     decltype(&::mpv_render_context_set_update_callback) render_context_set_update_callback;
     decltype(&::mpv_render_context_render) render_context_render;
+    decltype(&::mpv_render_context_update) render_context_update;
     decltype(&::mpv_render_context_free) render_context_free;
 };
 

@@ -346,11 +346,14 @@ void PlaybackEngine::handlePropertyChange(quint64 id, const mpv_event_property &
     case ObservedTrackList:
         readTrackList();
         break;
-    case ObservedDemuxerCacheState:
-        _underrun = property.format == MPV_FORMAT_NODE && property.data
-            && flagNode(mapValue(*static_cast<const mpv_node *>(property.data), "underrun"));
+    case ObservedDemuxerCacheState: {
+        const mpv_node *state = property.format == MPV_FORMAT_NODE ? static_cast<const mpv_node *>(property.data) : nullptr;
+        _underrun = state && flagNode(mapValue(*state, "underrun"));
+        const mpv_node *cached = state ? mapValue(*state, "cache-duration") : nullptr;
+        _cachedSeconds = cached && cached->format == MPV_FORMAT_DOUBLE ? cached->u.double_ : 0.0;
         updateBuffering();
         break;
+    }
     case ObservedSubText: {
         QString text;
         if (property.format == MPV_FORMAT_STRING && property.data)
@@ -408,6 +411,7 @@ void PlaybackEngine::readTrackList()
 {
     PlaybackTrackList audio{PlaybackTrack::automatic(), PlaybackTrack::none()};
     PlaybackTrackList subtitles = audio;
+    bool video = false;
     OwnedNode list;
     if (list.read(_handle, "track-list") && list.node().format == MPV_FORMAT_NODE_ARRAY && list.node().u.list) {
         const mpv_node_list &tracks = *list.node().u.list;
@@ -420,8 +424,11 @@ void PlaybackEngine::readTrackList()
                 audio.append(std::move(entry));
             else if (type == QLatin1String("sub"))
                 subtitles.append(std::move(entry));
+            else if (type == QLatin1String("video") && !flagNode(mapValue(track, "albumart")))
+                video = true;
         }
     }
+    _hasVideo = video;
     setTrackLists(std::move(audio), std::move(subtitles));
 }
 
@@ -469,14 +476,19 @@ QString PlaybackEngine::readProperty(const QByteArray &name) const
     return text;
 }
 
-void PlaybackEngine::open(const QString &url)
+void PlaybackEngine::open(const QString &url, std::optional<double> startSeconds)
 {
     if (!_handle)
         return;
     const QByteArray location = url.toUtf8();
     command({"stop"});
     setPropertyAsync("pause", "yes");
-    command({"loadfile", location.constData(), "append"});
+    if (startSeconds) {
+        const QByteArray start = "start=" + QByteArray::number(*startSeconds, 'f', 4);
+        command({"loadfile", location.constData(), "append", start.constData()});
+    } else {
+        command({"loadfile", location.constData(), "append"});
+    }
     _pauseRequested = false;
     setPropertyAsync("pause", "no");
     setPropertyAsync("playlist-pos", "0");
@@ -520,6 +532,7 @@ void PlaybackEngine::stop()
     setPlaying(false);
     setBuffering(false);
     setEnded(false);
+    _hasVideo = false;
     // Nothing is loaded any more: a progress save after this must not see the old length with a
     // position of zero.
     setDuration(0.0);
@@ -527,6 +540,17 @@ void PlaybackEngine::stop()
     setTrackLists({PlaybackTrack::automatic(), PlaybackTrack::none()},
                   {PlaybackTrack::automatic(), PlaybackTrack::none()});
     setSelection(PlaybackTrack::automatic(), PlaybackTrack::automatic());
+}
+
+void PlaybackEngine::reloadVideo()
+{
+    // Deselecting the video track tears its decoder and output down; selecting it again sets
+    // them up anew where the file is.
+    const QByteArray track = readProperty("vid").toUtf8();
+    if (track.isEmpty() || track == "no")
+        return;
+    setPropertyAsync("vid", "no");
+    setPropertyAsync("vid", track);
 }
 
 void PlaybackEngine::seek(double seconds)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class MpvTerminator;
 struct mpv_handle;
@@ -68,8 +69,11 @@ public:
     // briefly on libmpv; meant for diagnostics and tests, not for polling state.
     [[nodiscard]] QString readProperty(const QByteArray &name) const;
 
-    // Replaces whatever is playing with `url` (an HTTP(S) URL or a local path) and plays it.
-    void open(const QString &url);
+    // Replaces whatever is playing with `url` (an HTTP(S) URL or a local path) and plays it, from
+    // `startSeconds` on when given.
+    void open(const QString &url, std::optional<double> startSeconds = std::nullopt);
+    // Sets up the video chain (decoder and output) of the current file again.
+    void reloadVideo();
     // Resumes; after the end of the file, starts over from the beginning.
     void play();
     void pause();
@@ -85,6 +89,10 @@ public:
     // Waiting for data: a file that has not shown its first frame yet, or a stall that has not
     // ended with playback moving on again. Our own pause is never buffering.
     [[nodiscard]] bool isBuffering() const { return _buffering; }
+    // The current file has a video track (not just a cover picture).
+    [[nodiscard]] bool hasVideo() const { return _hasVideo; }
+    // How much of the stream ahead of the position the demuxer holds.
+    [[nodiscard]] double cachedSeconds() const { return _cachedSeconds; }
     // The current file ended by itself, at its end or with an error (cleared by the next file, by
     // playing it again, and by stop()). A live stream that ends has lost its server.
     [[nodiscard]] bool hasEnded() const { return _ended; }
@@ -146,6 +154,8 @@ private:
     double _position = 0.0;
     double _duration = 0.0;
     bool _buffering = false;
+    bool _hasVideo = false;
+    double _cachedSeconds = 0.0;
     bool _ended = false;
     // Where the current stall began: playback has gone on once the position differs.
     double _stallPosition = 0.0;

@@ -10,6 +10,8 @@
 #include <QOpenGLFramebufferObject>
 #include <QQuickOpenGLUtils>
 
+#include <atomic>
+
 namespace {
 Q_LOGGING_CATEGORY(lcVideo, "velmo.player")
 }
@@ -23,6 +25,8 @@ struct FrameRequests
 {
     QMutex mutex;
     PlaybackVideoOutput *item = nullptr;
+    // Counted on the render thread, read on the GUI thread.
+    std::atomic<quint64> framesDrawn{0};
 
     template<typename Call>
     void post(Call call)
@@ -73,6 +77,8 @@ public:
     {
         if (!_context)
             return;
+        if (mpv()->render_context_update(_context) & MPV_RENDER_UPDATE_FRAME)
+            _requests->framesDrawn.fetch_add(1, std::memory_order_relaxed);
         QOpenGLFramebufferObject *target = framebufferObject();
         mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
         mpv_render_param parameters[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_INVALID, nullptr}};
@@ -127,6 +133,11 @@ PlaybackVideoOutput::~PlaybackVideoOutput()
 QQuickFramebufferObject::Renderer *PlaybackVideoOutput::createRenderer() const
 {
     return new MpvRenderer(_engine ? _engine->sharedHandle() : nullptr, _frameRequests);
+}
+
+quint64 PlaybackVideoOutput::framesDrawn() const
+{
+    return _frameRequests->framesDrawn.load(std::memory_order_relaxed);
 }
 
 void PlaybackVideoOutput::renderContextReady()

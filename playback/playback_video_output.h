@@ -35,6 +35,9 @@ public:
     // Called (queued, on the GUI thread) by the renderer once libmpv's render context exists.
     void renderContextReady();
 
+    // How many new video frames have been drawn so far (redraws of the same frame do not count).
+    [[nodiscard]] quint64 framesDrawn() const;
+
 private:
     QPointer<PlaybackEngine> _engine;
     // Shared with the renderer: libmpv's callbacks reach this item through it, and only while

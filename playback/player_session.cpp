@@ -4,6 +4,7 @@
 #include "playback_services.h"
 #include "playback_video_output.h"
 #include "player_positions.h"
+#include "redacted_url.h"
 #include "store_error.h"
 #include "system_ui_mode.h"
 #include "velmo_watch_history_service.h"
@@ -35,6 +36,16 @@ PlayerSession::PlayerSession(PlaybackServices &services, Media media, QQuickWind
     if (window) {
         _videoOutput = new PlaybackVideoOutput(engine);
         _videoOutput->setParent(this);
+        _frameWatchdog = std::make_unique<FrameWatchdog>(
+            services.clock(),
+            FrameWatchdog::Actions{
+                [this] {
+                    return FrameWatchdog::Reading{_engine->isPlaying(), _engine->isBuffering(), _engine->hasVideo(),
+                                                  _engine->cachedSeconds(), _videoOutput->framesDrawn()};
+                },
+                [this] { _engine->reloadVideo(); },
+                [this] { reopenWherePlaying(); },
+                [this](const QString &line) { qCWarning(lcSession).noquote() << RedactedUrl::of(_media.url) << line; }});
     }
     connect(engine, &PlaybackEngine::playingChanged, this, &PlayerSession::followPlaying);
     connect(engine, &PlaybackEngine::positionChanged, this, &PlayerSession::playbackChanged);
@@ -44,6 +55,7 @@ PlayerSession::PlayerSession(PlaybackServices &services, Media media, QQuickWind
 
 PlayerSession::~PlayerSession()
 {
+    _frameWatchdog.reset();
     _services.wakeLock().release(this);
     // The output first: its render context goes before the player it draws.
     delete _videoOutput;
@@ -64,6 +76,15 @@ void PlayerSession::followPlaying(bool playing)
     else
         _services.wakeLock().release(this);
     Q_EMIT playbackChanged();
+}
+
+void PlayerSession::reopenWherePlaying()
+{
+    // A film goes on where it stopped, a live stream from its live edge.
+    const std::optional<double> position = _media.live ? std::nullopt : std::optional(_engine->position());
+    _engine->stop();
+    _engine->open(_media.url, position);
+    _engine->play();
 }
 
 void PlayerSession::saveProgress()

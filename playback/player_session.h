@@ -1,11 +1,14 @@
 #pragma once
 
+#include "frame_watchdog.h"
 #include "playback_engine.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QString>
+
+#include <memory>
 
 class PlaybackServices;
 class PlaybackVideoOutput;
@@ -16,6 +19,7 @@ class PlaybackVideoOutput;
 // - the display kept awake exactly while the video plays;
 // - the desktop's media keys, which follow the newest session;
 // - full screen of the window it is shown in;
+// - a watch on its picture: one that stops while the video plays is set up again (FrameWatchdog);
 // - the arithmetic and texts of the controls.
 // Destroying the session ends the playback: the video output goes first, then the engine (libmpv
 // itself ends on the terminator's thread, never holding up the window).
@@ -29,6 +33,7 @@ public:
         QString title;
         QString url; // also the watch-history key
         QString logoUrl;
+        bool live = false;
     };
 
     // Without a window (tests, headless tools) no video output is made.
@@ -72,11 +77,13 @@ Q_SIGNALS:
 
 private:
     void followPlaying(bool playing);
+    void reopenWherePlaying();
 
     PlaybackServices &_services;
     Media _media;
     QPointer<QQuickWindow> _window;
     PlaybackEngine *_engine = nullptr;
     PlaybackVideoOutput *_videoOutput = nullptr;
+    std::unique_ptr<FrameWatchdog> _frameWatchdog;
     bool _saveFailureTold = false;
 };

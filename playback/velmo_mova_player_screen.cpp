@@ -120,7 +120,8 @@ bool VelmoMovaPlayerScreen::_isRecoverableError(const QString &text)
 QCoro::Task<void> VelmoMovaPlayerScreen::_initPlayer()
 {
     const QPointer<VelmoMovaPlayerScreen> self(this);
-    _session = std::make_unique<PlayerSession>(*_services, PlayerSession::Media{_title, _url, _logoUrl}, _window);
+    _session = std::make_unique<PlayerSession>(*_services, PlayerSession::Media{_title, _url, _logoUrl, _isLiveStream},
+                                               _window);
     if (!_session->isValid()) {
         _session.reset();
         _log(u"Initialization error: libmpv could not be started\n(no stack trace)"_s);

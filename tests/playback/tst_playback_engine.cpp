@@ -302,6 +302,14 @@ private Q_SLOTS:
         QCOMPARE(ids(engine->audioTracks()), (QStringList{u"auto"_s, u"no"_s, u"1"_s}));
     }
 
+    void opensWhereAsked()
+    {
+        const auto engine = makeEngine();
+        engine->open(media(DemoCatalog::filmPlainMp4()), 9.0);
+        QVERIFY(QTest::qWaitFor([&] { return engine->isPlaying() && engine->position() > 9.0; }, startTimeoutMs));
+        QVERIFY(engine->position() < 13.0);
+    }
+
     void stopReturnsToDefaults()
     {
         const auto engine = makeEngine();

@@ -13,6 +13,7 @@
 #include "tests/support/playback_services_fixture.h"
 #include "tools/demo_portal/demo_catalog.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -227,6 +228,50 @@ private Q_SLOTS:
         QCOMPARE(history.getPosition(url), atLeaving);
     }
 
+    // A full disk or a data folder that cannot be written: every save fails, the player says so
+    // once and plays on, and nothing of the player's (timer, back, minimise, the mini player's
+    // close, the page going away) ends the program.
+    void failedProgressSavesAreToldOnceAndPlaybackGoesOn()
+    {
+        QTemporaryDir dataDir;
+        QFile blocker(dataDir.filePath(u"not-a-folder"_s)); // the preferences' folder is a file
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        FakePlayerClock clock;
+        PlaybackServicesFixture fixture(&clock, blocker.fileName() + u"/preferences.json"_s);
+        const QString url = media(DemoCatalog::filmPlainMp4());
+
+        auto screen = startScreen(url, -1, &fixture);
+        QVERIFY(screen);
+        QStringList told;
+        connect(screen->errorNotice(), &TimedNotice::textChanged, this, [&] {
+            if (!screen->errorNotice()->text().isEmpty())
+                told.append(screen->errorNotice()->text());
+        });
+        QVERIFY(waitPlayingAt(*screen, 1.0));
+        clock.advance(10s);
+        clock.advance(10s);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(u"Your progress could not be saved: "_s), qPrintable(told.first()));
+        const double position = screen->engine()->position();
+        QVERIFY(QTest::qWaitFor([&] { return screen->engine()->position() > position + 0.5; }, startTimeoutMs));
+        screen->leave();
+        screen.reset();
+
+        auto minimized = startScreen(url, -1, &fixture);
+        QVERIFY(minimized);
+        QVERIFY(waitPlayingAt(*minimized, 1.0));
+        MiniPlayerController &mini = *fixture.services.miniPlayer();
+        QSignalSpy miniTold(&mini, &MiniPlayerController::noticeRequested);
+        minimized->minimizeToMiniPlayer(); // saves first: told there
+        QVERIFY(minimized->errorNotice()->text().startsWith(u"Your progress could not be saved: "_s));
+        minimized.reset();
+        QVERIFY(mini.isPlaying());
+        clock.advance(10s);
+        mini.hide(); // the same playback: not told again
+        QCOMPARE(miniTold.size(), 0);
+    }
+
     void controlsHideAfterThreeSecondsAndStayWhilePaused()
     {
         FakePlayerClock clock;
@@ -314,10 +359,46 @@ private Q_SLOTS:
         QTRY_COMPARE(_fixture->mediaControls.state().title, u"Demo Film"_s);
         QVERIFY(_fixture->mediaControls.state().attached);
 
+        // The display stays awake exactly while the bar's video plays.
+        QVERIFY(_fixture->wakeLock.isEnabled());
+        mini.togglePlay();
+        QTRY_VERIFY(!mini.isPlaying());
+        QVERIFY(!_fixture->wakeLock.isEnabled());
+        mini.togglePlay();
+        QTRY_VERIFY(mini.isPlaying());
+        QVERIFY(_fixture->wakeLock.isEnabled());
+
         mini.hide();
         QVERIFY(!engine);
         QVERIFY(!mini.isVisible());
+        QVERIFY(!_fixture->wakeLock.isEnabled());
         QVERIFY(_fixture->history.getPosition(url));
+    }
+
+    // Stream addresses may hold a portal user's password (in a user part, a portal user path or
+    // the query): no line the player writes holds it, whatever libmpv says about the address.
+    void noPasswordReachesTheLog()
+    {
+        static QStringList lines;
+        lines.clear();
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            lines.append(text);
+            previous(type, context, text);
+        });
+        const QString secret = u"s3cret-pw"_s;
+        const QUrl portal(_portal.httpBase());
+        for (const QString &url : {u"http://viewer:%1@127.0.0.1:%2/media/%3"_s.arg(secret).arg(portal.port())
+                                       .arg(DemoCatalog::filmPlainMp4()),
+                                   _portal.httpBase() + u"/u/demo/%1/film.mp4?password=%1"_s.arg(secret)}) {
+            auto screen = startScreen(url); // start-up ends once opening has succeeded or failed
+            QVERIFY(screen);
+            screen->leave();
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : std::as_const(lines))
+            QVERIFY2(!line.contains(secret), qPrintable(line));
     }
 
     // The portal's live channel stalls and stays stalled: the player re-opens it 15, 30, 45, 45

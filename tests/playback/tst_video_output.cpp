@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,6 +159,15 @@ private Q_SLOTS:
         engine.seek(0.2);
         QTest::qWait(500);
         expectBars(window.grabWindow().copy(0, 0, 320, 180));
+
+        // Setting up the video chain again (what a player does when its picture stops) draws new
+        // frames without an error.
+        engine.play();
+        const quint64 framesBefore = video->framesDrawn();
+        QTest::failOnWarning(QRegularExpression(u"libmpv .*(failed|refused)"_s));
+        engine.reloadVideo();
+        QVERIFY(QTest::qWaitFor([&] { return video->framesDrawn() > framesBefore + 5; }, startTimeoutMs));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
         delete video;
     }
 

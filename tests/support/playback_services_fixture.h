@@ -16,15 +16,16 @@
 struct PlaybackServicesFixture
 {
     // The timers run on `clock` when given (tests drive the 3 s, 10 s and stall timers through a
-    // clock of their own), else on real time.
-    explicit PlaybackServicesFixture(PlayerClock *clock = nullptr,
-                                     PlaybackEngine::OptionList mpvOptions = {{"ao", "null"}, {"ytdl", "no"}})
-        : services(history, wakeLock, mediaControls, clock ? *clock : systemClock, std::move(mpvOptions))
+    // clock of their own), else on real time. The preferences live in `preferencesFile` when
+    // given, else in a temporary folder.
+    explicit PlaybackServicesFixture(PlayerClock *clock = nullptr, const QString &preferencesFile = {})
+        : preferences(preferencesFile.isEmpty() ? dataDir.filePath(QStringLiteral("preferences.json")) : preferencesFile)
+        , services(history, wakeLock, mediaControls, clock ? *clock : systemClock, {{"ao", "null"}, {"ytdl", "no"}})
     {
     }
 
     QTemporaryDir dataDir;
-    PreferenceStore preferences{dataDir.filePath(QStringLiteral("preferences.json"))};
+    PreferenceStore preferences;
     WatchHistoryService history{preferences};
     WakeLock wakeLock;
     MprisService mediaControls;
