@@ -4,6 +4,7 @@
 // playing a popular channel by name, and refresh keeping the group and the search.
 
 #include "http_client.h"
+#include "velmo_home_screen.h"
 #include "velmo_playlist_screen.h"
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using Body = VelmoPlaylistScreen::Body;
 
 namespace {
@@ -232,16 +234,70 @@ private Q_SLOTS:
         QCOMPARE(screen.body(), Body::Empty);
     }
 
+    void failedLoadShowsOneMessageAndNoGroups_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("not found") << u"/no-such-playlist.m3u"_s;
+        // A server that says nothing, or stops in the middle: the screen gives up after its
+        // time-outs (short in this test) instead of waiting for ever.
+        QTest::newRow("no answer at all") << u"/test/hang.m3u"_s;
+        QTest::newRow("stalls after a third") << u"/test/stall.m3u"_s;
+    }
     void failedLoadShowsOneMessageAndNoGroups()
     {
+        QFETCH(QString, path);
+        _fixture->services.setTimeouts({2s, 1s});
         VelmoPlaylistScreen screen;
         screen.setServices(&_fixture->services);
-        screen.open(_portal->httpBaseUrl().toString() + u"/no-such-playlist.m3u"_s);
+        screen.open(_portal->httpBaseUrl().toString() + path);
         QVERIFY(waitLoaded(screen));
+        _fixture->services.setTimeouts({});
         QCOMPARE(screen.body(), Body::Error);
         QCOMPARE(screen.errorText(), u"Failed to load playlist"_s);
         QVERIFY(screen.groupPills().isEmpty());
         QCOMPARE(screen.rows()->rowCount(), 0);
+    }
+
+    // The portal's popular channels never answer: the playlist shows, and the loading of the
+    // "Currently Watching" channels ends after the idle time-out with none.
+    void silentPopularChannelsEndWithNone()
+    {
+        Settings settings = _fixture->settings;
+        settings.portalHttpsBase += u"/test/popular-stall"_s;
+        BrowseServicesFixture stalling(settings);
+        stalling.services.setTimeouts({2s, 1s});
+        VelmoPlaylistScreen screen;
+        screen.setServices(&stalling.services);
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        QCOMPARE(screen.errorText(), QString());
+        QVERIFY(screen.popularLoading());
+        QTRY_VERIFY(!screen.popularLoading());
+        QVERIFY(screen.popularChannels().isEmpty());
+    }
+
+    // What a new user is told to type: the code "demo", added on the home screen, opens the demo
+    // playlist with its groups.
+    void theDemoCodeAddedOnTheHomeScreenOpens()
+    {
+        VelmoHomeScreen home;
+        home.setServices(&_fixture->services);
+        home.open();
+        QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
+        home._toggleAddPlaylistCard();
+        home.setUrlText(u"demo"_s);
+        home._handlePlaylistFlowNext();
+        home._handlePlaylistFlowNext();
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(1).toString(), u"demo"_s);
+
+        VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
+        screen.open(opened.at(0).at(0).toString());
+        QVERIFY(waitLoaded(screen));
+        QCOMPARE(screen.errorText(), QString());
+        QVERIFY(screen.groupPills().size() > 3);
+        QVERIFY(screen.itemCount() > 40);
     }
 
     void heroDismissalHoldsForEveryPlaylist()

@@ -86,6 +86,27 @@ private Q_SLOTS:
         // A handle cancelled before the request starts stops it before anything is sent.
         QCOMPARE(blockingWait(client().get(u"/demo.m3u"_s, {}, cancel)).failure, HttpResponse::Failure::Cancelled);
     }
+
+    // A screen gives one handle to all its downloads and cancels it when it closes.
+    void oneHandleCancelsEveryRequestGivenIt()
+    {
+        auto cancel = std::make_shared<HttpCancelHandle>();
+        const HttpClient http = client();
+        std::optional<HttpResponse> playlist, popular;
+        // Named: a lambda's captures must outlive the coroutine it starts.
+        const auto fetch = [&](QString path, std::optional<HttpResponse> &into) -> QCoro::Task<> {
+            into = co_await http.get(path, {}, cancel);
+        };
+        auto first = fetch(u"/test/hang.m3u"_s, playlist);
+        auto second = fetch(u"/test/popular-stall/popularchannels/api_channels.php"_s, popular);
+        // Both are on their way once the portal has answered a third request.
+        QCOMPARE(blockingWait(http.get(u"/demo.m3u"_s)).statusCode, 200);
+        QVERIFY(!playlist && !popular);
+        cancel->cancel();
+        QTRY_VERIFY(playlist && popular);
+        QCOMPARE(playlist->failure, HttpResponse::Failure::Cancelled);
+        QCOMPARE(popular->failure, HttpResponse::Failure::Cancelled);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHttpClient)
