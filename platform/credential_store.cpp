@@ -4,6 +4,7 @@
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <qt6keychain/keychain.h>
 
 
@@ -20,12 +21,18 @@ bool meansNoService(QKeychain::Error error)
         || error == QKeychain::OtherError;
 }
 
+// Runs the job to its end. The store may be gone by then (the application closing while the
+// credential service still answers): nothing of it is touched any more, and the caller, whose
+// own state went with it, gets a StoreError instead of a result.
 template<typename Job>
-QCoro::Task<void> finished(Job &job)
+QCoro::Task<void> finished(Job &job, const QObject *store)
 {
+    const QPointer<const QObject> alive(store);
     job.setAutoDelete(false);
     job.start();
     co_await qCoro(&job, &QKeychain::Job::finished);
+    if (!alive)
+        throw StoreError(u"The credential store closed"_s);
 }
 
 } // namespace
@@ -56,7 +63,7 @@ QCoro::Task<std::optional<QString>> CredentialStore::readPassword(QString key)
     if (!_inMemory) {
         QKeychain::ReadPasswordJob job(_service);
         job.setKey(entryKey(key));
-        co_await finished(job);
+        co_await finished(job, this);
         if (job.error() == QKeychain::NoError)
             co_return job.textData();
         if (job.error() == QKeychain::EntryNotFound)
@@ -75,7 +82,7 @@ QCoro::Task<void> CredentialStore::writePassword(QString key, QString password)
         QKeychain::WritePasswordJob job(_service);
         job.setKey(entryKey(key));
         job.setTextData(password);
-        co_await finished(job);
+        co_await finished(job, this);
         if (job.error() == QKeychain::NoError)
             co_return;
         if (!meansNoService(job.error()))
@@ -92,7 +99,7 @@ QCoro::Task<void> CredentialStore::deletePassword(QString key)
         co_return;
     QKeychain::DeletePasswordJob job(_service);
     job.setKey(entryKey(key));
-    co_await finished(job);
+    co_await finished(job, this);
     if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound)
         co_return;
     if (!meansNoService(job.error()))

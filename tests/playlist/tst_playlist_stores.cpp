@@ -4,6 +4,7 @@
 #include "blocking_wait.h"
 #include "credential_store.h"
 #include "preference_store.h"
+#include "store_error.h"
 #include "app_preferences_store.h"
 #include "velmo_playlist_store.h"
 
@@ -128,6 +129,16 @@ private Q_SLOTS:
         QCOMPARE(blockingWait(_credentials.readPassword(u"portal_sync_token"_s)), u"old-token"_s);
         // A later load finds it in the credential store alone.
         QCOMPARE(blockingWait(_appPreferences.loadDisplayConfig()), (AppDisplayConfig{u"carol"_s, u"old-token"_s}));
+    }
+
+    // The application closes while the credential service is still answering: what waited for it
+    // gets an error and nothing touches the closed store.
+    void aStoreClosedWhileTheServiceAnswersGivesAnError()
+    {
+        auto store = std::make_unique<CredentialStore>(u"Velmo Player"_s, _dataDir.path());
+        QCoro::Task<std::optional<QString>> reading = store->readPassword(u"portal_sync_token"_s);
+        store.reset();
+        QVERIFY_THROWS_EXCEPTION(StoreError, blockingWait(std::move(reading)));
     }
 
     void heroFlagsStartFalseAndStayTrue()
