@@ -1,7 +1,10 @@
 // velmo-tool as scripts use it: exact JSON of parse and categorize, --count, and errors with status 1.
 
+#include "tests/support/demo_portal_fixture.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,15 +18,19 @@ struct Run
     QByteArray err;
 };
 
-Run velmoTool(const QStringList &arguments)
+// `settings` replace the test's own (a port nothing listens on).
+Run velmoTool(const QStringList &arguments, const QList<QPair<QString, QString>> &settings = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"VELMO_MEDIA_BASE_URL"_s, u"https://media.example/"_s);
     environment.insert(u"VELMO_PORTAL_HTTP_BASE"_s, u"http://127.0.0.1:9"_s);
+    for (const auto &[name, value] : settings)
+        environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VELMO_TOOL_PATH), arguments);
-    process.waitForFinished(60000);
+    // Waited for with this thread's events running: a portal in this process answers meanwhile.
+    (void)QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
 }
@@ -75,6 +82,21 @@ private Q_SLOTS:
         const Run run = velmoTool(QStringList{u"categorize"_s, QStringLiteral(VELMO_TEST_DATA "/categorize.m3u")} + options);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, fixture(expected));
+    }
+
+    // What a user pastes, downloaded over HTTPS from the demo portal (its own CA trusted): the
+    // items and nothing on stderr.
+    void parsesAPortalAddressQuietly()
+    {
+        QTemporaryDir portalDir;
+        QString error;
+        const auto portal = DemoPortalFixture::start(portalDir.path(), &error, false);
+        QVERIFY2(portal, qPrintable(error));
+        const Run run = velmoTool({u"parse"_s, portal->httpsBaseUrl().toString() + u"/u/demo"_s, u"--count"_s},
+                                  portal->playerEnvironment());
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.trimmed().toInt() > 40);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
     }
 
     void errorsGoToStderrWithStatusOne_data()
