@@ -19,7 +19,7 @@ runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
 
 playlist = os.environ.get("VELMO_BENCH_M3U") or f"/tmp/velmo-bench-{entries}.m3u"
 if not os.path.exists(playlist):
-    generator = os.path.join(here, "..", "..", "shared", "bench", "gen_m3u.py")
+    generator = os.path.join(here, "generators", "gen_m3u.py")
     subprocess.run([sys.executable, generator, str(entries), playlist], check=True)
 
 node_dir = os.path.join(here, "node")
