@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoroSignal>
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -22,18 +22,15 @@ QCoro::Task<bool> waitUntil(Sender *sender, Signal signal, std::function<bool()>
         co_return false;
     if (condition())
         co_return true;
-    // Every way out fires `wake`, which lives in this coroutine's frame.
+    // `wake` runs until the deadline; every earlier way out restarts it to fire at once.
     QTimer wake;
     wake.setSingleShot(true);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &wake, [&wake] { wake.start(0); });
     QObject::connect(sender, signal, &wake, [&wake, &condition] {
         if (condition())
             wake.start(0);
     });
     QObject::connect(sender, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
-    deadline.start(timeout);
-    co_await qCoro(&wake, &QTimer::timeout);
+    wake.start(timeout);
+    co_await wake;
     co_return alive && condition();
 }

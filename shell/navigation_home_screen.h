@@ -17,7 +17,7 @@ class NavigationHomeScreen : public QObject
 
 public:
     // The identity of a main screen; the names are the ones the rest of the program uses.
-    enum DrawerIndex {
+    enum DrawerIndex : int {
         HOME,
         EPGSEARCH,
         WATCHLIST,
