@@ -1,5 +1,6 @@
 // The home screen as the user meets it, driven through the real root offscreen: the agreement
-// on first start (declining closes the window and stores nothing; accepting is remembered), adding
+// on first start (declining closes the window and stores nothing; accepting is remembered, and
+// works with the keyboard alone), adding
 // a playlist with the keyboard through both steps of the card, renaming and deleting through the
 // dialogs, and "Continue Watching" following the watch history.
 
@@ -97,6 +98,29 @@ private Q_SLOTS:
         QVERIFY(window);
         QTest::qWait(200); // the first frames: no dialog comes up again
         QVERIFY(!agreementOpen(window));
+    }
+
+    // Without a mouse (a keyboard, or a remote whose arrows arrive as arrow keys): the text has
+    // the focus as the dialog opens, End scrolls it to its end, the enabled "Accept & Continue"
+    // takes the focus and Enter accepts.
+    void theAgreementIsPassedWithTheKeyboardAlone()
+    {
+        preferences()->remove(u"watchlist_agreement_accepted"_s);
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
+        QVERIFY(window);
+        QTRY_VERIFY(agreementOpen(window));
+        QQuickItem *text = find(window, u"agreementScroll"_s);
+        QQuickItem *accept = find(window, u"agreementAccept"_s);
+        QTRY_VERIFY(text->hasActiveFocus());
+        QVERIFY(!accept->isEnabled()); // the window is too small for the whole text
+
+        QTest::keyClick(window, Qt::Key_End);
+        QTRY_VERIFY(accept->isEnabled());
+        QTRY_VERIFY(accept->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Enter);
+        QTRY_VERIFY(agreementAccepted());
+        QTRY_VERIFY(!agreementOpen(window));
     }
 
     void addingAPlaylistWithTheKeyboard()
