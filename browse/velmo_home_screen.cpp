@@ -195,6 +195,14 @@ void VelmoHomeScreen::setAddStep(int step)
     Q_EMIT addStepChanged();
 }
 
+void VelmoHomeScreen::setSubmitting(bool submitting)
+{
+    if (_submitting == submitting)
+        return;
+    _submitting = submitting;
+    Q_EMIT submittingChanged();
+}
+
 void VelmoHomeScreen::_toggleAddPlaylistCard()
 {
     if (_addCardOpen) {
@@ -257,7 +265,7 @@ QCoro::Task<void> VelmoHomeScreen::_submit()
     QPointer<VelmoHomeScreen> self(this);
     // The services outlive every screen; the screen itself may be gone after any co_await.
     BrowseServices &services = *_services;
-    _submitting = true;
+    setSubmitting(true);
     const std::optional<Credentials> credentials = _extractCredentials(text);
     const QString address = _processInput(text);
     // A portal user's password stays out of the saved playlists (see PortalUserAddress).
@@ -276,12 +284,12 @@ QCoro::Task<void> VelmoHomeScreen::_submit()
         services.playlists().addPlaylist(savedAddress, name);
     } catch (const StoreError &error) {
         if (self) {
-            _submitting = false;
+            setSubmitting(false);
             _notice.show(error.message());
         }
         co_return;
     }
-    _submitting = false;
+    setSubmitting(false);
     _loadSavedPlaylists();
     _closeAddPlaylistCard();
     Q_EMIT openPlaylistRequested(address, name);

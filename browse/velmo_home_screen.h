@@ -27,6 +27,9 @@ class VelmoHomeScreen : public QObject
     Q_PROPERTY(bool loadingPlaylists READ loadingPlaylists NOTIFY loadingPlaylistsChanged FINAL)
     Q_PROPERTY(bool addCardOpen READ addCardOpen NOTIFY addCardOpenChanged FINAL)
     Q_PROPERTY(int addStep READ addStep NOTIFY addStepChanged FINAL)
+    // A playlist of the add card is being saved (a password can take a while to store): the
+    // card's button waits, disabled.
+    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged FINAL)
     Q_PROPERTY(bool showHero READ showHero NOTIFY showHeroChanged FINAL)
     Q_PROPERTY(SavedPlaylistsModel *savedPlaylists READ savedPlaylists CONSTANT FINAL)
     Q_PROPERTY(int savedCount READ savedCount NOTIFY savedCountChanged FINAL)
@@ -51,6 +54,7 @@ public:
     [[nodiscard]] bool loadingPlaylists() const { return _loadingPlaylists; }
     [[nodiscard]] bool addCardOpen() const { return _addCardOpen; }
     [[nodiscard]] int addStep() const { return _addStep; }
+    [[nodiscard]] bool submitting() const { return _submitting; }
     [[nodiscard]] bool showHero() const { return _showHero; }
     [[nodiscard]] SavedPlaylistsModel *savedPlaylists() { return &_savedPlaylists; }
     [[nodiscard]] int savedCount() const { return int(_savedPlaylists.playlists().size()); }
@@ -104,6 +108,7 @@ Q_SIGNALS:
     void loadingPlaylistsChanged();
     void addCardOpenChanged();
     void addStepChanged();
+    void submittingChanged();
     void showHeroChanged();
     void savedCountChanged();
     void continueWatchingCountChanged();
@@ -123,6 +128,7 @@ private:
     void setInputError(const QString &error);
     void setAddCardOpen(bool open);
     void setAddStep(int step);
+    void setSubmitting(bool submitting);
 
     BrowseServices *_services = nullptr;
     QString _urlText;

@@ -48,5 +48,8 @@ int main(int argc, char *argv[])
                      },
                      Qt::SingleShotConnection);
     window->show();
+    // Where no window manager hands the new window the keyboard (a TV box, a kiosk), a user
+    // without a mouse could not even answer the agreement of the first start.
+    window->requestActivate();
     return QGuiApplication::exec();
 }

@@ -308,6 +308,19 @@ void VelmoMovaPlayerScreen::videoTapped()
         _hideControlsTimer->cancel();
 }
 
+void VelmoMovaPlayerScreen::pointerMoved(QPointF at)
+{
+    if (_pointer == at)
+        return;
+    _pointer = at;
+    if (!_showControls) {
+        _showControls = true;
+        Q_EMIT stateChanged();
+    }
+    if (_session && _session->isPlaying())
+        _startHideControlsTimer();
+}
+
 void VelmoMovaPlayerScreen::_startHideControlsTimer()
 {
     if (!_hideControlsTimer)

@@ -71,6 +71,10 @@ public:
     Q_INVOKABLE void firstFrameDrawn();
 
     Q_INVOKABLE void videoTapped();
+    // The mouse is at `at` over the video. When it moved, the controls show (and hide again
+    // after a while of playing), as on every desktop player; the scene repeats hover events
+    // where the mouse rests, which change nothing.
+    Q_INVOKABLE void pointerMoved(QPointF at);
     Q_INVOKABLE void togglePlay();
     Q_INVOKABLE void seekRelative(double seconds);
     Q_INVOKABLE void seekToFraction(double value);
@@ -166,6 +170,7 @@ private:
     bool _started = false;
     bool _isLoading = true;
     bool _showControls = true;
+    std::optional<QPointF> _pointer;
     bool _isFullscreen = false;
     bool _hasResumed = false;
     bool _handedToMiniPlayer = false;

@@ -79,10 +79,16 @@ VelmoDecoration VelmoStyles::subtleOutlineCard(bool isLight)
     return card;
 }
 
-VelmoDecoration VelmoStyles::pillButton()
+VelmoDecoration VelmoStyles::pillButton(bool enabled)
 {
     VelmoDecoration pill;
     pill.radius = 999;
+    if (!enabled) {
+        // A solid mid grey that its white label stands out on (about 4:1) on light and dark
+        // surfaces alike: a faded accent behind white text reads as nothing on a light card.
+        pill.fill = QColor(0x80, 0x80, 0x8F);
+        return pill;
+    }
     pill.hasGradient = true;
     pill.gradient = accentGradient();
     return pill;

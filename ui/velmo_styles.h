@@ -93,7 +93,7 @@ public:
     Q_INVOKABLE static VelmoTextStyle bodyText(const QVariant &color = {}, bool isLight = false);
     Q_INVOKABLE static VelmoDecoration glassCard(bool highlight = false, bool isLight = false);
     Q_INVOKABLE static VelmoDecoration subtleOutlineCard(bool isLight = false);
-    Q_INVOKABLE static VelmoDecoration pillButton();
+    Q_INVOKABLE static VelmoDecoration pillButton(bool enabled = true);
     Q_INVOKABLE static VelmoGradient accentGradient(qreal opacity = 1);
 
     [[nodiscard]] static VelmoTextStyle headlineMedium();

@@ -125,6 +125,7 @@ GlassCard {
             PillButton {
                 objectName: "addFlowNext"
                 text: card.nameStep ? "Save & Open" : "Next"
+                enabled: !card.controller.submitting
                 focusPolicy: Qt.StrongFocus
                 onClicked: card.controller._handlePlaylistFlowNext()
             }

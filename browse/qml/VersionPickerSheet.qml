@@ -5,18 +5,23 @@ import Velmo.Ui
 import Velmo.Browse
 
 // The versions of one title in a sheet from the bottom: half the window for a few, 70 % for six
-// or more; its handle drags it between 40 % and 95 %.
+// or more; its handle drags it between 40 % and 95 %. Every opening starts at the usual height
+// again: a drag lasts until the sheet closes.
 Drawer {
     id: sheet
 
     required property VelmoPlaylistScreen controller
     readonly property int count: controller.versions.length
+    // Where the handle has dragged the sheet to since it opened; negative: not dragged. The drag
+    // writes this rather than `height`, which would lose its binding for good.
+    property real draggedHeight: -1
 
     objectName: "versionPicker"
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     parent: Overlay.overlay
-    height: parent ? parent.height * (count >= 6 ? 0.7 : 0.5) : 0
+    height: !parent ? 0 : draggedHeight >= 0 ? draggedHeight : parent.height * (count >= 6 ? 0.7 : 0.5)
+    onAboutToShow: draggedHeight = -1
     onOpened: list.forceActiveFocus()
 
     ColumnLayout {
@@ -39,7 +44,7 @@ Drawer {
                 onActiveChanged: if (active) startHeight = sheet.height
                 onTranslationChanged: {
                     const window = sheet.parent.height
-                    sheet.height = Math.max(window * 0.4, Math.min(window * 0.95, startHeight - translation.y))
+                    sheet.draggedHeight = Math.max(window * 0.4, Math.min(window * 0.95, startHeight - translation.y))
                 }
             }
         }

@@ -6,8 +6,8 @@ import Velmo.Ui
 import Velmo.Playback
 
 // The mini player over the whole window: the video with its subtitles and, while shown, the
-// controls. A tap shows or hides them; they start shown and hide by themselves (after 3 s) only
-// once the user has hidden and shown them again. A downward fling returns to the bar. Its controls
+// controls. A tap shows or hides them, a mouse move shows them; they start shown and hide by
+// themselves (after 3 s) only once the user has shown them again. A downward fling returns to the bar. Its controls
 // take no keyboard focus, which stays with the screens beneath.
 Rectangle {
     id: expanded
@@ -28,20 +28,34 @@ Rectangle {
         video: controller.videoOutput
     }
     SubtitleText {
+        objectName: "expandedSubtitle"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        anchors.bottomMargin: 24
+        // Above the slider and times while the controls are shown.
+        anchors.bottomMargin: expanded.showControls ? bottomControls.height + 24 : 24
         text: controller.subtitleText
     }
 
     // Takes the pointer over the whole window, so that the screens beneath do not react.
+    // Moving the mouse shows the controls; the pointer hides with them.
     MouseArea {
+        objectName: "expandedPointer"
         anchors.fill: parent
         hoverEnabled: true
+        cursorShape: expanded.showControls ? Qt.ArrowCursor : Qt.BlankCursor
         onWheel: wheel => wheel.accepted = true
+        // The scene repeats hover events where the mouse rests: only a real move counts.
+        property point lastPointer: Qt.point(-1, -1)
+        onPositionChanged: mouse => {
+            if (mouse.x === lastPointer.x && mouse.y === lastPointer.y)
+                return
+            lastPointer = Qt.point(mouse.x, mouse.y)
+            expanded.showControls = true
+            hideControls.restart()
+        }
 
         TapHandler {
             onTapped: {
@@ -149,6 +163,7 @@ Rectangle {
         }
 
         ColumnLayout {
+            id: bottomControls
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

@@ -148,17 +148,29 @@ Page {
             video: playerScreen.videoOutput
         }
         SubtitleText {
+            objectName: "playerSubtitle"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.leftMargin: 16
             anchors.rightMargin: 16
-            anchors.bottomMargin: 24
+            // Above the control panel while it is shown.
+            anchors.bottomMargin: controls.visible ? controls.height + 16 : 24
             text: playerScreen.subtitleText
         }
 
         TapHandler {
             onTapped: playerScreen.videoTapped()
+        }
+        // The mouse brings the controls up; the pointer hides with them. Beneath the controls,
+        // which keep their own hover; clicks pass through to the tap above.
+        MouseArea {
+            objectName: "playerPointer"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
+            cursorShape: playerScreen.showControls || playerScreen.isLoading ? Qt.ArrowCursor : Qt.BlankCursor
+            onPositionChanged: mouse => playerScreen.pointerMoved(Qt.point(mouse.x, mouse.y))
         }
         // A downward fling hands the stream to the mini player.
         DragHandler {

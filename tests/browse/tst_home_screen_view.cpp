@@ -1,9 +1,11 @@
 // The home screen as the user meets it, driven through the real root offscreen: the agreement
-// on first start (declining closes the window and stores nothing; accepting is remembered), adding
-// a playlist with the keyboard through both steps of the card, renaming and deleting through the
+// on first start (declining closes the window and stores nothing; accepting is remembered, and
+// works with the keyboard alone), adding a playlist with the keyboard through both steps of the
+// card (whose disabled button still reads in either theme), renaming and deleting through the
 // dialogs, and "Continue Watching" following the watch history.
 
 #include "legal_agreement_store.h"
+#include "my_app.h"
 #include "preference_store.h"
 #include "velmo_playlist_store.h"
 #include "velmo_watch_history_service.h"
@@ -11,15 +13,57 @@
 #include "tests/support/quick_items.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using QuickItems::click;
 using QuickItems::find;
+
+namespace {
+
+// Contrast between two colours as the accessibility guidelines reckon it: 1 (none) to 21.
+qreal contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor colour) {
+        const auto linear = [](qreal channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const qreal lighter = std::max(luminance(a), luminance(b));
+    const qreal darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// How well the label of `button` stands out on screen: its body is read beside the label (inside
+// the rounded end), the label as its pixel that differs most from the body.
+qreal labelContrast(QQuickWindow *window, QQuickItem *button)
+{
+    const QImage image = window->grabWindow();
+    const qreal scale = image.devicePixelRatio();
+    const auto pixel = [&](QQuickItem *item, QPointF at) {
+        const QPointF scene = item->mapToScene(at) * scale;
+        return image.pixelColor(scene.toPoint());
+    };
+    const QColor body = pixel(button, {button->height() / 2, button->height() / 2});
+    QQuickItem *label = button->property("contentItem").value<QQuickItem *>();
+    qreal best = 1;
+    for (int y = 0; y < int(label->height()); ++y) {
+        for (int x = 0; x < int(label->width()); ++x)
+            best = std::max(best, contrast(body, pixel(label, {x + 0.5, y + 0.5})));
+    }
+    return best;
+}
+
+} // namespace
 
 class TestHomeScreenView : public QObject
 {
@@ -99,6 +143,29 @@ private Q_SLOTS:
         QVERIFY(!agreementOpen(window));
     }
 
+    // Without a mouse (a keyboard, or a remote whose arrows arrive as arrow keys): the text has
+    // the focus as the dialog opens, End scrolls it to its end, the enabled "Accept & Continue"
+    // takes the focus and Enter accepts.
+    void theAgreementIsPassedWithTheKeyboardAlone()
+    {
+        preferences()->remove(u"watchlist_agreement_accepted"_s);
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
+        QVERIFY(window);
+        QTRY_VERIFY(agreementOpen(window));
+        QQuickItem *text = find(window, u"agreementScroll"_s);
+        QQuickItem *accept = find(window, u"agreementAccept"_s);
+        QTRY_VERIFY(text->hasActiveFocus());
+        QVERIFY(!accept->isEnabled()); // the window is too small for the whole text
+
+        QTest::keyClick(window, Qt::Key_End);
+        QTRY_VERIFY(accept->isEnabled());
+        QTRY_VERIFY(accept->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Enter);
+        QTRY_VERIFY(agreementAccepted());
+        QTRY_VERIFY(!agreementOpen(window));
+    }
+
     void addingAPlaylistWithTheKeyboard()
     {
         acceptAgreement();
@@ -130,6 +197,42 @@ private Q_SLOTS:
         QCOMPARE(find(window, u"savedPlaylistName"_s)->property("text").toString(), u"Evening"_s);
         QVERIFY(!isShown(window, u"noPlaylists"_s));
         QTRY_VERIFY(!isShown(window, u"addPlaylistCard"_s)); // once its closing fade is over
+    }
+
+    // The card's primary button is disabled while a playlist is being saved; its label must still
+    // read (3:1 at least) in either theme. The test disables it as the save does.
+    void theDisabledSaveButtonStaysReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theDisabledSaveButtonStaysReadable()
+    {
+        QFETCH(bool, dark);
+        acceptAgreement();
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
+        QVERIFY(window);
+        MyApp *root = window->findChild<MyApp *>();
+        QVERIFY(root);
+        if (dark)
+            root->toggleTheme();
+        QCOMPARE(root->darkMode(), dark);
+        // Tall enough that the card's foot never lies under a notice at the window's foot (one
+        // comes up where there is no credential store).
+        window->resize(1280, 1000);
+
+        click(window, find(window, u"addPlaylistButton"_s));
+        QTRY_VERIFY(find(window, u"urlFieldInput"_s)->hasActiveFocus());
+        typeAndEnter(window, u"http://127.0.0.1:9/list.m3u"_s);
+        QTRY_VERIFY(find(window, u"nameFieldInput"_s)->hasActiveFocus());
+        QQuickItem *save = find(window, u"addFlowNext"_s);
+        QCOMPARE(save->property("text").toString(), u"Save & Open"_s);
+        save->setEnabled(false);
+        QTRY_VERIFY2(labelContrast(window, save) >= 3,
+                     qPrintable(u"contrast %1"_s.arg(labelContrast(window, save))));
     }
 
     void renamingAndDeletingThroughTheDialogs()

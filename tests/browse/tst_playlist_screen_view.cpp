@@ -1,6 +1,7 @@
 // The channel browser as the user meets it, offscreen against the demo portal: it opens on the
-// catch-up cards, a pill changes the group, a card with several versions opens the picker, and
-// the search field filters as it is typed.
+// catch-up cards, a pill changes the group, a card with several versions opens the picker (at its
+// usual height each time, however its handle was dragged), and the search field filters as it is
+// typed.
 
 #include "legal_agreement_store.h"
 #include "preference_store.h"
@@ -32,6 +33,30 @@ class TestPlaylistScreenView : public QObject
 
     QQuickItem *listView() const { return find(_window, u"playlistRows"_s); }
     int rowCount() const { return listView()->property("count").toInt(); }
+    // The version picker is a popup: an object beside the items.
+    QObject *picker() const { return _window->findChild<QObject *>(u"versionPicker"_s); }
+    bool pickerOpen() const { return picker() && picker()->property("opened").toBool(); }
+    qreal pickerHeight() const { return picker()->property("height").toReal(); }
+
+    // The card of the film in three versions, scrolled into view (the Movies group is shown).
+    QQuickItem *voyageCard() const
+    {
+        int voyage = -1;
+        for (int row = 0; row < _screen->rows()->rowCount(); ++row) {
+            if (_screen->rows()->index(row).data(PlaylistRowsModel::TitleRole) == u"Demo Voyage (2024)"_s)
+                voyage = row;
+        }
+        if (voyage < 0)
+            return nullptr;
+        QMetaObject::invokeMethod(listView(), "positionViewAtIndex", Q_ARG(int, voyage), Q_ARG(int, 0));
+        QQuickItem *card = nullptr;
+        const bool made = QTest::qWaitFor([&] {
+            return QMetaObject::invokeMethod(listView(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card),
+                                             Q_ARG(int, voyage))
+                && card;
+        });
+        return made ? card : nullptr;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -67,29 +92,43 @@ private Q_SLOTS:
         QTRY_COMPARE(_screen->selectedGroup(), u"Movies"_s);
         QTRY_VERIFY(find(_window, u"itemCard"_s));
 
-        int voyage = -1;
-        for (int row = 0; row < _screen->rows()->rowCount(); ++row) {
-            if (_screen->rows()->index(row).data(PlaylistRowsModel::TitleRole) == u"Demo Voyage (2024)"_s)
-                voyage = row;
-        }
-        QVERIFY(voyage >= 0);
-        QMetaObject::invokeMethod(listView(), "positionViewAtIndex", Q_ARG(int, voyage), Q_ARG(int, 0));
-        QQuickItem *versions = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(listView(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, versions),
-                                              Q_ARG(int, voyage))
-                    && versions);
+        QQuickItem *versions = voyageCard();
+        QVERIFY(versions);
         QVERIFY(find(versions, u"versionsText"_s)->isVisible());
         click(_window, versions);
-        QObject *picker = nullptr;
-        QTRY_VERIFY((picker = _window->findChild<QObject *>(u"versionPicker"_s)) && picker->property("opened").toBool());
+        QTRY_VERIFY(pickerOpen());
         QCOMPARE(_screen->versions().size(), 3);
+    }
+
+    // A drag of the handle lasts until the sheet closes: the next opening is half the window
+    // again (the film has three versions).
+    void theDraggedPickerOpensAtItsUsualHeightAgain()
+    {
+        QVERIFY(pickerOpen());
+        const qreal usual = _window->height() * 0.5;
+        QCOMPARE(pickerHeight(), usual);
+
+        QQuickItem *handle = find(_window, u"versionPickerHandle"_s);
+        const QPoint grip = handle->mapToScene({handle->width() / 2, handle->height() / 2}).toPoint();
+        QTest::mousePress(_window, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(_window, grip - QPoint(0, step * 15));
+        QTest::mouseRelease(_window, Qt::LeftButton, {}, grip - QPoint(0, 150));
+        QTRY_VERIFY(pickerHeight() > usual + 100);
+
+        QMetaObject::invokeMethod(picker(), "close");
+        QTRY_VERIFY(!picker()->property("visible").toBool());
+        QQuickItem *versions = voyageCard();
+        QVERIFY(versions);
+        click(_window, versions);
+        QTRY_VERIFY(pickerOpen());
+        QCOMPARE(pickerHeight(), usual);
     }
 
     void searchFiltersAsTyped()
     {
-        QObject *picker = _window->findChild<QObject *>(u"versionPicker"_s);
-        QMetaObject::invokeMethod(picker, "close");
-        QTRY_VERIFY(!picker->property("visible").toBool());
+        QMetaObject::invokeMethod(picker(), "close");
+        QTRY_VERIFY(!picker()->property("visible").toBool());
         QQuickItem *search = find(_window, u"searchField"_s);
         search->forceActiveFocus();
         for (const char c : QByteArray("classic"))

@@ -256,6 +256,27 @@ private Q_SLOTS:
         QVERIFY(blockingWait(_services.appPreferences().loadDisplayConfig()).has_value());
     }
 
+    // While the password goes to the credential store (it answers later, never at once) the card
+    // counts as submitting, which disables its button; it stops when the playlist opens.
+    void submittingLastsUntilTheSaveEnds()
+    {
+        VelmoHomeScreen home;
+        home.setServices(&_services);
+        home.open();
+        QSignalSpy submitting(&home, &VelmoHomeScreen::submittingChanged);
+        QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
+        home._toggleAddPlaylistCard();
+        home.setUrlText(u"demo/s3cret-pw"_s);
+        home._handlePlaylistFlowNext();
+        QVERIFY(!home.submitting());
+        home._handlePlaylistFlowNext();
+        QVERIFY(home.submitting());
+        QVERIFY(opened.isEmpty());
+        QVERIFY(opened.wait(10000));
+        QVERIFY(!home.submitting());
+        QCOMPARE(submitting.size(), 2);
+    }
+
     void savedAddressesOfEarlierVersionsAndMissingPasswords()
     {
         VelmoHomeScreen home;

@@ -1,6 +1,7 @@
 // The player page and the mini player in the whole application, under Xvfb against the demo
 // portal: the controls of a film and of a live channel, the audio track dialog, the hand-over to
-// the mini player and back, closing the mini player, and leaving the player by the keyboard.
+// the mini player and back, closing the mini player, the mouse over the video, and leaving the
+// player by the keyboard.
 
 #include "legal_agreement_store.h"
 #include "playback_engine.h"
@@ -13,6 +14,7 @@
 #include "tests/support/quick_items.h"
 #include "tools/demo_portal/demo_catalog.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -85,6 +87,15 @@ class TestPlayerView : public QObject
         QTest::keyClick(_window, Qt::Key_Space);
         QTRY_VERIFY(!player->isPlaying());
         QVERIFY(player->showControls());
+    }
+
+    // Moves the real pointer (the scene reads it to choose the cursor) to `at` in the window.
+    void movePointer(QPoint at) const { QCursor::setPos(_window->mapToGlobal(at)); }
+
+    // The bottom of `subtitle` lies on or above the top of `panel`, in the window.
+    static bool above(QQuickItem *subtitle, QQuickItem *panel)
+    {
+        return subtitle->mapToScene({0, subtitle->height()}).y() <= panel->mapToScene({0, 0}).y();
     }
 
 private Q_SLOTS:
@@ -217,6 +228,53 @@ private Q_SLOTS:
         QTRY_VERIFY(!mini.isVisible());
         QTRY_VERIFY(!find(_window, u"miniPlayerBar"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!engine, startTimeoutMs);
+    }
+
+    // Desktop habits: the mouse brings the controls up and the pointer hides with them; the
+    // subtitles move above the control panel while it is shown, in the player and in the mini
+    // player over the window.
+    void mouseShowsTheControlsAndSubtitlesClearThem()
+    {
+        QPointer<VelmoMovaPlayerScreen> player = openPlayer(u"Demo Pointer"_s, u"/media/"_s + DemoCatalog::filmWithTracksMkv());
+        QVERIFY(player);
+        QQuickItem *video = find(_window, u"playerVideo"_s);
+        QQuickItem *subtitle = find(_window, u"playerSubtitle"_s);
+        QQuickItem *panel = find(_window, u"playerControls"_s);
+        const QPoint centre = video->mapToScene(video->boundingRect().center()).toPoint();
+        movePointer(centre + QPoint(10, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(!player->showControls(), startTimeoutMs);
+        QTRY_COMPARE(_window->cursor().shape(), Qt::BlankCursor);
+        QVERIFY(!above(subtitle, panel));
+
+        movePointer(centre);
+        QTRY_VERIFY(player->showControls());
+        QTRY_COMPARE(_window->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(shown(u"playerControls"_s));
+        QTRY_VERIFY(above(subtitle, panel));
+        // Still playing: they hide again by themselves, the pointer with them.
+        QTRY_VERIFY_WITH_TIMEOUT(!player->showControls(), startTimeoutMs);
+        QTRY_COMPARE(_window->cursor().shape(), Qt::BlankCursor);
+
+        movePointer(centre + QPoint(10, 10));
+        QTRY_VERIFY(shown(u"minimizeButton"_s));
+        click(_window, find(_window, u"minimizeButton"_s));
+        QTRY_VERIFY(miniPlayer().isVisible());
+        click(_window, find(_window, u"miniPlayerExpand"_s));
+        QTRY_VERIFY(shown(u"expandedPlayer"_s));
+        QQuickItem *expandedSubtitle = find(_window, u"expandedSubtitle"_s);
+        QQuickItem *slider = find(_window, u"expandedSlider"_s);
+        QTRY_VERIFY(shown(u"expandedControls"_s));
+        QVERIFY(above(expandedSubtitle, slider));
+        // A tap hides them; the mouse brings them back.
+        QQuickItem *expanded = find(_window, u"expandedPlayer"_s);
+        const QPoint middle = expanded->mapToScene(expanded->boundingRect().center()).toPoint() + QPoint(0, 60);
+        QTest::mouseClick(_window, Qt::LeftButton, {}, middle);
+        QTRY_VERIFY(!shown(u"expandedControls"_s));
+        QVERIFY(!above(expandedSubtitle, slider));
+        QTRY_COMPARE(_window->cursor().shape(), Qt::BlankCursor);
+        movePointer(middle + QPoint(20, 0));
+        QTRY_VERIFY(shown(u"expandedControls"_s));
+        QTRY_COMPARE(_window->cursor().shape(), Qt::ArrowCursor);
     }
 
     void backKeyClosesThePlayerAndItsSound()

@@ -157,6 +157,7 @@ private Q_SLOTS:
         QVERIFY(show(engine, tallWindow, shown));
         QVERIFY(shown.maxScrollExtent() <= 0);
         QVERIFY(shown.accept->isEnabled());
+        QVERIFY(shown.accept->hasActiveFocus());
         QVERIFY(!shown.hint->isVisible());
     }
 
@@ -210,10 +211,20 @@ private Q_SLOTS:
         QTest::keyClick(shown.window, Qt::Key_End);
         QCOMPARE(shown.scroll->property("contentY").toReal(), shown.maxScrollExtent());
         QVERIFY(shown.accept->isEnabled());
+        // The button that has just been enabled takes the focus, and shows it.
+        QVERIFY(shown.accept->hasActiveFocus());
+        QVERIFY(item(shown.window->contentItem(), u"agreementAcceptFocus"_s)->isVisible());
 
-        // Tab leads from the text to the buttons; Return presses the focused one.
+        // Tab goes round the text and the buttons; the arrows move between the buttons and up to
+        // the text; Return presses the focused button.
         QTest::keyClick(shown.window, Qt::Key_Tab);
+        QVERIFY(shown.scroll->hasActiveFocus());
         QTest::keyClick(shown.window, Qt::Key_Tab);
+        QVERIFY(shown.decline->hasActiveFocus());
+        QTest::keyClick(shown.window, Qt::Key_Up);
+        QVERIFY(shown.scroll->hasActiveFocus());
+        QTest::keyClick(shown.window, Qt::Key_Tab);
+        QTest::keyClick(shown.window, Qt::Key_Right);
         QVERIFY(shown.accept->hasActiveFocus());
         QTest::keyClick(shown.window, Qt::Key_Return);
         QCOMPARE(accepted.size(), 1);

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Velmo.Ui
 
-// A button with fully rounded ends filled with the accent gradient.
+// A button with fully rounded ends filled with the accent gradient; plain grey while disabled.
 AbstractButton {
     id: button
 
@@ -21,7 +21,7 @@ AbstractButton {
 
     background: VelmoCard {
         implicitHeight: 44
-        decoration: VelmoStyles.pillButton()
-        opacity: !button.enabled ? 0.5 : button.down ? 0.8 : 1
+        decoration: VelmoStyles.pillButton(button.enabled)
+        opacity: button.down ? 0.8 : 1
     }
 }

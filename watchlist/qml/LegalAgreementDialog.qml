@@ -8,6 +8,10 @@ import Velmo.Watchlist
 // A modal agreement that must be answered: neither a click outside nor Escape closes it.
 // "Accept & Continue" stays disabled until the user has scrolled to the end of the text.
 // Either button closes the dialog first and then emits its signal.
+// It is answered without a mouse too (a keyboard, or a remote whose arrows arrive as arrow keys):
+// the text has the focus as the dialog opens and scrolls by the arrows, Page Up/Down, Home and
+// End; once the accept button is enabled the focus moves to it, so Enter accepts. Tab, and the
+// arrows between the buttons, still reach either button.
 Dialog {
     id: dialog
 
@@ -41,7 +45,10 @@ Dialog {
 
     // The first layout counts once the dialog is on screen; a later change of size (the window
     // resized) is judged again, so a text that now fits never leaves the user stuck.
-    onOpened: reading.contentLaidOut(scroll.maxScrollExtent)
+    onOpened: {
+        scroll.forceActiveFocus(Qt.TabFocusReason)
+        reading.contentLaidOut(scroll.maxScrollExtent)
+    }
 
     LegalAgreementDialogController {
         id: reading
@@ -168,6 +175,23 @@ Dialog {
         }
     }
 
+    // The ring around a button that has the keyboard focus: the style's own mark of it is too
+    // faint to find the focus by from across a room.
+    component FocusRing: Rectangle {
+        required property Button button
+        // Just outside the button's painted body, which the style insets from its edges.
+        anchors.fill: button
+        anchors.leftMargin: button.leftInset - 3
+        anchors.rightMargin: button.rightInset - 3
+        anchors.topMargin: button.topInset - 3
+        anchors.bottomMargin: button.bottomInset - 3
+        radius: 4
+        color: "transparent"
+        border.width: 2
+        border.color: dialog.Material.accentColor
+        visible: button.visualFocus
+    }
+
     footer: Control {
         padding: 24
         topPadding: 0
@@ -176,26 +200,41 @@ Dialog {
             spacing: 8
             Item { Layout.fillWidth: true }
             Button {
+                id: decline
                 objectName: "agreementDecline"
                 text: "Decline"
                 flat: true
                 font.capitalization: Font.MixedCase
+                KeyNavigation.right: accept
+                KeyNavigation.up: scroll
                 Material.foreground: Material.color(Material.Red, dialog._isDark ? Material.Shade300
                                                                                  : Material.Shade700)
                 onClicked: dialog.declineAgreement()
                 Keys.onReturnPressed: dialog.declineAgreement()
                 Keys.onEnterPressed: dialog.declineAgreement()
+                Keys.onSelectPressed: dialog.declineAgreement()
+                FocusRing { objectName: "agreementDeclineFocus"; button: decline }
             }
             Button {
+                id: accept
                 objectName: "agreementAccept"
                 // "&&": a single "&" would mark a keyboard mnemonic.
                 text: "Accept && Continue"
                 highlighted: true
                 font.capitalization: Font.MixedCase
                 enabled: reading.scrolledToEnd
+                // With a reason that shows: a button draws its focus only for keyboard focus.
+                onEnabledChanged: {
+                    if (enabled && dialog.visible)
+                        forceActiveFocus(Qt.TabFocusReason)
+                }
+                KeyNavigation.left: decline
+                KeyNavigation.up: scroll
                 onClicked: dialog.acceptAgreement()
                 Keys.onReturnPressed: dialog.acceptAgreement()
                 Keys.onEnterPressed: dialog.acceptAgreement()
+                Keys.onSelectPressed: dialog.acceptAgreement()
+                FocusRing { objectName: "agreementAcceptFocus"; button: accept }
             }
         }
     }
