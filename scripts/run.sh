@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build
+# Only what runs here: the player and the demo portal (the tests and benchmarks are built by
+# scripts/test.sh and scripts/build.sh).
+VELMO_BUILD_TARGETS="VelmoPlayer velmo-demo-portal" scripts/build.sh build
 
 portal_pid=
 cleanup() { [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null && wait "$portal_pid" 2>/dev/null; true; }

@@ -1,25 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test: all of them on a
-# normal build, then the unit tests again on an AddressSanitizer/UBSan build. The tests that use
-# the credential store run in a private D-Bus session with a throwaway, unlocked keyring.
+# Installs what is missing, builds with warnings as errors and runs every test. Everything is built
+# with AddressSanitizer and UBSan, and every test runs there but the ones that draw video, which
+# run on a normal build of just themselves (the GL driver's own allocations cannot be told from
+# ours). Each test program runs in a session of its own (private home, D-Bus session bus and
+# unlocked keyring: see tests/support/in_session.sh); the ones that draw video run under their
+# own Xvfb server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-scripts/build.sh build-test -DVELMO_WERROR=ON
-VELMO_BUILD_TARGET=velmo_unit_tests scripts/build.sh build-asan -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON -DVELMO_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+scripts/build.sh build-asan -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+VELMO_BUILD_TARGETS=velmo_display_tests scripts/build.sh build-test -DVELMO_WERROR=ON
 
-test_home=$(mktemp -d)
-trap 'rm -rf "$test_home"' EXIT
-export HOME=$test_home XDG_RUNTIME_DIR=$test_home/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Qt's own start-up allocations that live for the whole process are not leaks of ours.
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-
-dbus-run-session -- bash -c '
-  set -euo pipefail
-  printf %s velmo-test-keyring | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  ctest --test-dir build-test --output-on-failure --timeout 300 -j2
-  ctest --test-dir build-asan --output-on-failure --timeout 300 -j2 -L unit
-' 2> >(grep -v "Failed to set fd limit" >&2)
+(
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Allocations of the libraries we use (D-Bus, GLib, fonts) that live for the whole process are
+  # not leaks of ours.
+  export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+  ctest --test-dir build-asan --output-on-failure --timeout 300 -j2 -LE display
+)
+ctest --test-dir build-test --output-on-failure --timeout 300 -j2 -L display
