@@ -20,43 +20,72 @@ using namespace Qt::StringLiterals;
 PreferenceStore::PreferenceStore(QString filePath)
     : _filePath(std::move(filePath))
 {
-    load();
+    _fileUnread = !load();
 }
 
-void PreferenceStore::load()
+bool PreferenceStore::load()
 {
+    removeLeftoverTemporaries();
     QFile file(_filePath);
     if (!file.exists())
-        return;
+        return true;
     if (!file.open(QIODevice::ReadOnly)) {
         // Unreadable but maybe intact: leave it where it is and run on defaults.
         _loadWarning = u"Preferences could not be read (%1); starting with defaults."_s.arg(file.errorString());
         qCWarning(lcPrefs).noquote() << _loadWarning;
-        return;
+        return false;
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error != QJsonParseError::NoError)
-        setAside(error.errorString());
-    else if (!document.isObject())
-        setAside(u"not a JSON object"_s);
-    else
-        _values = document.object();
+        return setAside(error.errorString());
+    if (!document.isObject())
+        return setAside(u"not a JSON object"_s);
+    _values = document.object();
+    return true;
 }
 
-void PreferenceStore::setAside(const QString &reason)
+bool PreferenceStore::setAside(const QString &reason)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
     QString aside = _filePath + u".damaged-"_s + stamp;
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = _filePath + u".damaged-"_s + stamp + u'-' + QString::number(n);
-    if (QFile::rename(_filePath, aside))
+    const bool setAside = QFile::rename(_filePath, aside);
+    if (setAside)
         _loadWarning = u"The preferences file was damaged (%1). It was kept as %2 and the player started with defaults."_s
                            .arg(reason, QDir::toNativeSeparators(aside));
     else
         _loadWarning = u"The preferences file is damaged (%1) and could not be set aside; starting with defaults."_s.arg(reason);
     qCWarning(lcPrefs).noquote() << _loadWarning;
+    return setAside;
+}
+
+void PreferenceStore::removeLeftoverTemporaries() const
+{
+    // A process killed while writing leaves its temporary file ("<name>.XXXXXX") behind. One of a
+    // minute ago belongs to no write still running, even of a second player started alongside.
+    const QFileInfo target(_filePath);
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList temporaries = target.dir().entryInfoList({target.fileName() + u".??????"_s},
+                                                                 QDir::Files | QDir::Hidden);
+    for (const QFileInfo &temporary : temporaries) {
+        if (temporary.lastModified() < stale)
+            QFile::remove(temporary.filePath());
+    }
+}
+
+void PreferenceStore::ensureWritable()
+{
+    if (!_fileUnread)
+        return;
+    // The file may be readable now (the error was passing) or may go aside this time.
+    _values = {};
+    _fileUnread = !load();
+    if (_fileUnread)
+        throw StoreError(u"Preferences were not saved: %1 could not be read or set aside, and is kept as it is."_s
+                             .arg(QDir::toNativeSeparators(_filePath)));
 }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
@@ -105,6 +134,7 @@ bool PreferenceStore::contains(const QString &key) const
 
 void PreferenceStore::setString(const QString &key, const QString &value)
 {
+    ensureWritable();
     QJsonObject changed = _values;
     changed.insert(key, value);
     commit(std::move(changed));
@@ -112,6 +142,7 @@ void PreferenceStore::setString(const QString &key, const QString &value)
 
 void PreferenceStore::setBool(const QString &key, bool value)
 {
+    ensureWritable();
     QJsonObject changed = _values;
     changed.insert(key, value);
     commit(std::move(changed));
@@ -119,6 +150,7 @@ void PreferenceStore::setBool(const QString &key, bool value)
 
 void PreferenceStore::setInt(const QString &key, qint64 value)
 {
+    ensureWritable();
     QJsonObject changed = _values;
     changed.insert(key, value);
     commit(std::move(changed));
@@ -126,6 +158,7 @@ void PreferenceStore::setInt(const QString &key, qint64 value)
 
 void PreferenceStore::setStringList(const QString &key, const QStringList &value)
 {
+    ensureWritable();
     QJsonObject changed = _values;
     changed.insert(key, QJsonArray::fromStringList(value));
     commit(std::move(changed));
@@ -133,6 +166,7 @@ void PreferenceStore::setStringList(const QString &key, const QStringList &value
 
 void PreferenceStore::remove(const QString &key)
 {
+    ensureWritable();
     if (!_values.contains(key))
         return;
     QJsonObject changed = _values;

@@ -11,7 +11,10 @@
 // atomically (temporary file + rename), in the order the changes are made; a failed write
 // leaves both the file and the in-memory value as they were and throws StoreError.
 // A damaged file is set aside (renamed with a ".damaged-<time>" suffix), reported, and the
-// store starts empty: the old content is never silently lost.
+// store starts empty: the old content is never silently lost. A file that could not be read, or
+// could not be set aside, is never written over: every change tries the load again first and,
+// while it still fails, is refused with StoreError. The load removes the temporary files that
+// writes killed more than a minute ago left behind.
 class PreferenceStore
 {
 public:
@@ -35,11 +38,15 @@ public:
     [[nodiscard]] QString loadWarning() const { return _loadWarning; }
 
 private:
-    void load();
-    void setAside(const QString &reason);
+    // True when the file was read, set aside or absent; false leaves it in place, unread.
+    bool load();
+    bool setAside(const QString &reason);
+    void removeLeftoverTemporaries() const;
+    void ensureWritable();
     void commit(QJsonObject changed);
 
     QString _filePath;
     QJsonObject _values;
     QString _loadWarning;
+    bool _fileUnread = false;
 };

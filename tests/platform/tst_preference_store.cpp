@@ -1,5 +1,5 @@
-// The preference store: kinds survive a restart, damaged files are set aside, failed writes lose
-// nothing.
+// The preference store: kinds survive a restart, damaged files are set aside, a file that cannot
+// be set aside is never written over, failed writes lose nothing.
 
 #include "preference_store.h"
 #include "store_error.h"
@@ -86,6 +86,34 @@ private Q_SLOTS:
         // The store works on: the next write makes a fresh, readable file.
         store.setBool(u"flag"_s, true);
         QCOMPARE(PreferenceStore(path()).getBool(u"flag"_s), true);
+    }
+
+    // A damaged file whose name leaves no room for the ".damaged-<time>" suffix cannot be set aside
+    // (the file system refuses the longer name, as root too): changes are refused and the file
+    // stays as it was, until it is out of the way.
+    void aFileThatCannotBeSetAsideIsNeverWrittenOver()
+    {
+        const QString longPath = _dir.filePath(QString(240, u'p'));
+        const QByteArray damaged("{\"velmo_saved_playlists_v2\": [\"a");
+        writeFile(longPath, damaged);
+        PreferenceStore store(longPath);
+        QVERIFY(store.loadWarning().contains(u"could not be set aside"_s));
+
+        QVERIFY_THROWS_EXCEPTION(StoreError, store.setString(u"key"_s, u"value"_s));
+        QVERIFY_THROWS_EXCEPTION(StoreError, store.remove(u"key"_s));
+        QVERIFY(!store.contains(u"key"_s));
+        QFile file(longPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        file.close();
+
+        // Mended by hand: the next change reads the file first and keeps what it holds.
+        writeFile(longPath, R"({"kept": "yes"})");
+        store.setString(u"key"_s, u"value"_s);
+        const PreferenceStore reloaded(longPath);
+        QCOMPARE(reloaded.getString(u"kept"_s), u"yes"_s);
+        QCOMPARE(reloaded.getString(u"key"_s), u"value"_s);
+        QVERIFY(QFile::remove(longPath));
     }
 
     void failedWriteKeepsTheValueAndLeavesNoDebris()
