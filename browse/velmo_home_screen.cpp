@@ -1,5 +1,6 @@
 #include "velmo_home_screen.h"
 
+#include "detached_task.h"
 #include "store_error.h"
 #include "velmo_watch_history_service.h"
 
@@ -250,7 +251,10 @@ void VelmoHomeScreen::submit()
     // One submit at a time: a second Enter while the first is saving does nothing.
     if (_submitting)
         return;
-    _submit();
+    startDetached(this, _submit(), [this](const QString &message) {
+        setSubmitting(false);
+        _notice.show(message);
+    });
 }
 
 QCoro::Task<void> VelmoHomeScreen::_submit()
@@ -297,7 +301,7 @@ QCoro::Task<void> VelmoHomeScreen::_submit()
 
 void VelmoHomeScreen::_loadPlaylist(const QString &url, const QString &name)
 {
-    _openSaved(url, name);
+    startDetached(this, _openSaved(url, name), [this](const QString &message) { _notice.show(message); });
 }
 
 QCoro::Task<void> VelmoHomeScreen::_openSaved(QString url, QString name)
@@ -346,7 +350,7 @@ void VelmoHomeScreen::_deletePlaylist(const QString &url)
         _notice.show(error.message());
         return;
     }
-    _forgetPassword(url);
+    startDetached(this, _forgetPassword(url), [this](const QString &message) { _notice.show(message); });
     _loadSavedPlaylists();
     _notice.show(u"Playlist removed"_s);
 }

@@ -1,5 +1,6 @@
 #include "velmo_playlist_screen.h"
 
+#include "detached_task.h"
 #include "group_order.h"
 #include "http_client.h"
 #include "redacted_url.h"
@@ -105,8 +106,11 @@ void VelmoPlaylistScreen::open(const QString &playlistInput)
 {
     _playlistInput = playlistInput;
     _loadPlaylistHeroPreference();
-    _loadPlaylist();
-    _loadPopularChannels();
+    _startLoadingPlaylist();
+    startDetached(this, _loadPopularChannels(), [this](const QString &) {
+        _popularLoading = false;
+        Q_EMIT popularChanged();
+    });
     // The favourite names and the guide channel map are read here once favourites and the guide
     // client exist; until then there are none.
 }
@@ -114,7 +118,12 @@ void VelmoPlaylistScreen::open(const QString &playlistInput)
 void VelmoPlaylistScreen::refresh()
 {
     if (!_loading)
-        _loadPlaylist();
+        _startLoadingPlaylist();
+}
+
+void VelmoPlaylistScreen::_startLoadingPlaylist()
+{
+    startDetached(this, _loadPlaylist(), [this](const QString &) { setLoading(false, u"Failed to load playlist"_s); });
 }
 
 void VelmoPlaylistScreen::_loadPlaylistHeroPreference()

@@ -95,6 +95,7 @@ public:
     Q_INVOKABLE void downloadVersion(int version);
     Q_INVOKABLE void showUnavailable(const QString &feature);
 
+    void _startLoadingPlaylist();
     QCoro::Task<void> _loadPlaylist();
 
 Q_SIGNALS:

@@ -1,6 +1,7 @@
 #include "velmo_mova_player_screen.h"
 
 #include "buffer_profile.h"
+#include "detached_task.h"
 #include "player_positions.h"
 #include "redacted_url.h"
 #include "signal_wait.h"
@@ -85,7 +86,12 @@ void VelmoMovaPlayerScreen::start(QQuickWindow *window)
     Q_EMIT stateChanged();
     // Stream addresses may hold a password: the log gets the redacted form only.
     _log(u"Initializing player. isLive=%1 source=%2"_s.arg(_isLiveStream ? u"true" : u"false", RedactedUrl::of(_url)));
-    _initPlayer();
+    startDetached(this, _initPlayer(), [this](const QString &message) {
+        _log(u"Initialization error: "_s + message);
+        _isLoading = false;
+        Q_EMIT stateChanged();
+        _errorNotice->show(message);
+    });
 }
 
 void VelmoMovaPlayerScreen::firstFrameDrawn()
@@ -165,7 +171,7 @@ QCoro::Task<void> VelmoMovaPlayerScreen::_initPlayer()
 
     _selectAudioTrack();
     engine->play();
-    _resume();
+    startDetached(this, _resume(), [this](const QString &message) { _log(u"Resume failed: "_s + message); });
     _ensureFullscreenForPlayback();
     _progressTimer->start(progressInterval, [this] { _saveProgress(); }, true);
     _isLoading = false;

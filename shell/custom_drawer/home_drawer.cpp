@@ -1,5 +1,6 @@
 #include "home_drawer.h"
 
+#include "detached_task.h"
 #include "store_error.h"
 #include "velmo_build_config.h"
 
@@ -26,7 +27,9 @@ void HomeDrawer::setServices(AppServices *services)
     Q_ASSERT_X(!_services, "HomeDrawer", "the services are set once");
     _services = services;
     Q_EMIT servicesChanged();
-    _checkDisplayConfig();
+    startDetached(this, _checkDisplayConfig(), [](const QString &message) {
+        qCWarning(lcDrawer).noquote() << "Cannot read the portal sign-in:" << message;
+    });
 }
 
 void HomeDrawer::setDrawerListArray()
@@ -106,7 +109,7 @@ void HomeDrawer::navigationtoScreen(int drawerIndex)
 
 void HomeDrawer::resetPreferences()
 {
-    _resetPreferences();
+    startDetached(this, _resetPreferences(), [this](const QString &message) { _notice.show(message); });
 }
 
 void HomeDrawer::dismissNotice()
