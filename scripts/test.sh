@@ -20,3 +20,6 @@ VELMO_BUILD_TARGETS=velmo_display_tests scripts/build.sh build-test -DVELMO_WERR
   ctest --test-dir build-asan --output-on-failure --timeout 300 -j2 -LE display
 )
 ctest --test-dir build-test --output-on-failure --timeout 300 -j2 -L display
+
+# Every fuzz target for a minute (see README: Reliability).
+scripts/fuzz.sh all 60
