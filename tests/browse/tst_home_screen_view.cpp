@@ -1,7 +1,7 @@
 // The home screen as the user meets it, driven through the real root offscreen: the agreement
 // on first start (declining closes the window and stores nothing; accepting is remembered, and
 // works with the keyboard alone), adding a playlist with the keyboard through both steps of the
-// card (whose disabled button still reads in either theme), renaming and deleting through the
+// card (whose button reads in either theme, disabled too), renaming and deleting through the
 // dialogs, and "Continue Watching" following the watch history.
 
 #include "legal_agreement_store.h"
@@ -199,18 +199,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!isShown(window, u"addPlaylistCard"_s)); // once its closing fade is over
     }
 
-    // The card's primary button is disabled while a playlist is being saved; its label must still
-    // read (3:1 at least) in either theme. The test disables it as the save does.
-    void theDisabledSaveButtonStaysReadable_data()
+    // The card's primary button must read (3:1 at least) in either theme, also while it is
+    // disabled as a playlist is being saved (the test disables it as the save does).
+    void theSaveButtonReads_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("light") << false << true;
+        QTest::newRow("dark") << true << true;
+        QTest::newRow("light, disabled") << false << false;
+        QTest::newRow("dark, disabled") << true << false;
     }
 
-    void theDisabledSaveButtonStaysReadable()
+    void theSaveButtonReads()
     {
         QFETCH(bool, dark);
+        QFETCH(bool, enabled);
         acceptAgreement();
         AppUnderTest app;
         QQuickWindow *window = app.show();
@@ -230,7 +234,7 @@ private Q_SLOTS:
         QTRY_VERIFY(find(window, u"nameFieldInput"_s)->hasActiveFocus());
         QQuickItem *save = find(window, u"addFlowNext"_s);
         QCOMPARE(save->property("text").toString(), u"Save & Open"_s);
-        save->setEnabled(false);
+        save->setEnabled(enabled);
         QTRY_VERIFY2(labelContrast(window, save) >= 3,
                      qPrintable(u"contrast %1"_s.arg(labelContrast(window, save))));
     }

@@ -38,13 +38,19 @@ Item {
         color: card.decoration.fill
         border.width: 1
         border.color: card.decoration.border
-        gradient: card.decoration.hasGradient ? accent : null
-    }
 
-    Gradient {
-        id: accent
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: card.decoration.gradient.start }
-        GradientStop { position: 1; color: card.decoration.gradient.end }
+        // The gradient fill of buttons over the plain one. A layer of its own: a gradient bound
+        // on and off on the body itself was never drawn.
+        Rectangle {
+            objectName: "cardGradient"
+            anchors.fill: parent
+            radius: body.radius
+            visible: card.decoration.hasGradient
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: card.decoration.gradient.start }
+                GradientStop { position: 1; color: card.decoration.gradient.end }
+            }
+        }
     }
 }
