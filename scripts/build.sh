@@ -10,9 +10,9 @@ shift || true
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Paths relative to the build folder in the cache's keys: another clone finds what this one
-  # compiled.
-  export CCACHE_BASEDIR=$PWD
+  # Paths relative to the build folder in the cache's keys, and the folder's own path left out of
+  # them: another clone, anywhere, finds what this one compiled.
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null

@@ -94,8 +94,8 @@ private Q_SLOTS:
         QVERIFY2(portal, qPrintable(error));
         const Run run = velmoTool({u"parse"_s, portal->httpsBaseUrl().toString() + u"/u/demo"_s, u"--count"_s},
                                   portal->playerEnvironment());
-        QCOMPARE(run.status, 0);
-        QVERIFY(run.out.trimmed().toInt() > 40);
+        QVERIFY2(run.status == 0, run.err.constData());
+        QVERIFY2(run.out.trimmed().toInt() > 40, run.out.constData());
         QVERIFY2(run.err.isEmpty(), run.err.constData());
     }
 
