@@ -16,6 +16,7 @@ AppServices::Options AppServices::Options::fromEnvironment()
     Options options;
     options.settings = Settings::fromEnvironment();
     options.dataDir = DataPaths::dataDir();
+    options.documentsDir = DataPaths::documentsDir();
     options.credentialScope = qEnvironmentVariable("VELMO_DATA_DIR");
     return options;
 }
@@ -31,6 +32,9 @@ AppServices::AppServices(Options options, QObject *parent)
     , _preferences(QDir(options.dataDir).filePath(u"preferences.json"_s))
     , _credentials(credentialService, options.credentialScope)
     , _history(_preferences)
+    , _notifications(credentialService)
+    , _downloads({options.documentsDir.isEmpty() ? QDir(options.dataDir).filePath(u"Documents"_s) : options.documentsDir, {}},
+                 _preferences, _wakeLock, &_notifications)
     , _browse(_settings, _network, _preferences, _credentials, _history)
     , _playback(_history, _wakeLock, _mediaControls, _clock, std::move(options.mpvOptions))
 {

@@ -2,6 +2,8 @@
 
 #include "browse_services.h"
 #include "credential_store.h"
+#include "desktop_notifications.h"
+#include "download_services.h"
 #include "mpris_service.h"
 #include "playback_engine.h"
 #include "playback_services.h"
@@ -27,6 +29,7 @@ class AppServices : public QObject
     QML_UNCREATABLE("Made by the host before the user interface")
     Q_PROPERTY(BrowseServices *browse READ browse CONSTANT FINAL)
     Q_PROPERTY(PlaybackServices *playback READ playback CONSTANT FINAL)
+    Q_PROPERTY(DownloadServices *downloads READ downloads CONSTANT FINAL)
     Q_PROPERTY(TVPlatformService *tvPlatform READ tvPlatform CONSTANT FINAL)
 
 public:
@@ -35,6 +38,8 @@ public:
         Settings settings;
         // Preferences (and later the guide cache) live here.
         QString dataDir;
+        // Downloads are written here.
+        QString documentsDir;
         // Keeps the credential-store entries of a relocated data folder apart (see CredentialStore).
         QString credentialScope;
         // Given to every libmpv player (the test programs pass {"ao", "null"}).
@@ -59,6 +64,7 @@ public:
     [[nodiscard]] TVPlatformService *tvPlatform() { return &_tvPlatform; }
     [[nodiscard]] BrowseServices *browse() { return &_browse; }
     [[nodiscard]] PlaybackServices *playback() { return &_playback; }
+    [[nodiscard]] DownloadServices *downloads() { return &_downloads; }
 
 private:
     const Settings _settings;
@@ -68,6 +74,8 @@ private:
     WatchHistoryService _history;
     WakeLock _wakeLock;
     MprisService _mediaControls;
+    DesktopNotifications _notifications;
+    DownloadServices _downloads;
     TVPlatformService _tvPlatform;
     SystemPlayerClock _clock;
     BrowseServices _browse;

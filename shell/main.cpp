@@ -25,6 +25,9 @@ bool VelmoApp::main(QQmlApplicationEngine &engine, AppServices &services)
     // 3. The watch history, before any screen reads it.
     services.history().load();
 
+    //    The downloads that a quit interrupted go on, from what is already on disk.
+    services.downloads()->manager().restore();
+
     // 4. The TV platform service: whether this is a TV, and the remote-key channel.
     services.tvPlatform()->initialize();
 

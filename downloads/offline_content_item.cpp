@@ -1,0 +1,42 @@
+#include "offline_content_item.h"
+
+#include "json_text.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime unknownTime = QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+
+} // namespace
+
+QString OfflineContentItem::toJsonText() const
+{
+    return JsonText::object({
+        {u"name"_s, JsonText::quoted(name)},
+        {u"logoUrl"_s, JsonText::quoted(logoUrl)},
+        {u"filePath"_s, JsonText::quoted(filePath)},
+        {u"sourceUrl"_s, JsonText::quoted(sourceUrl)},
+        {u"downloadedAt"_s, JsonText::quoted(downloadedAt.toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s))},
+    });
+}
+
+std::optional<OfflineContentItem> OfflineContentItem::fromJsonText(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    OfflineContentItem item;
+    item.name = object.value(u"name"_s).toString();
+    item.logoUrl = object.value(u"logoUrl"_s).toString();
+    item.filePath = object.value(u"filePath"_s).toString();
+    item.sourceUrl = object.value(u"sourceUrl"_s).toString();
+    item.downloadedAt = QDateTime::fromString(object.value(u"downloadedAt"_s).toString(), Qt::ISODateWithMs);
+    if (!item.downloadedAt.isValid())
+        item.downloadedAt = unknownTime;
+    return item;
+}
