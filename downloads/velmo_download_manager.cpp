@@ -2,6 +2,7 @@
 
 #include "detached_task.h"
 #include "download_file_name.h"
+#include "download_part_ranges.h"
 #include "download_queue_store.h"
 #include "download_transfers.h"
 #include "store_error.h"
@@ -512,15 +513,13 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadChunke
 
     task = taskById(id);
     task->totalBytes = total;
-    const qint64 size = (total + _options.partCount - 1) / _options.partCount;
     auto parts = std::make_shared<std::vector<PartState>>();
-    for (int c = 0; c < _options.partCount; ++c) {
+    const QList<DownloadPartRange> ranges = downloadPartRanges(total, _options.partCount);
+    for (qsizetype c = 0; c < ranges.size(); ++c) {
         PartState part;
-        part.path = partPath(*task, c);
-        part.first = size * c;
-        part.last = c == _options.partCount - 1 ? total - 1 : std::min(total - 1, part.first + size - 1);
-        if (part.first > part.last)
-            break;
+        part.path = partPath(*task, int(c));
+        part.first = ranges[c].first;
+        part.last = ranges[c].last;
         // Bytes a part file holds beyond its range were not written by us for this range: never trusted.
         const qint64 onDisk = QFileInfo(part.path).size();
         if (onDisk > part.last - part.first + 1)
