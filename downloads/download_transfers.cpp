@@ -51,13 +51,16 @@ QString joinFiles(const QStringList &parts, const QString &target)
 
 } // namespace
 
-// The UI-side end of one transfer: its result arrives here, queued from the transfers' thread.
-struct DownloadTransfers::Waiter : QObject
+// The UI-side end of transfers run together: their results arrive here, queued from the
+// transfers' thread.
+struct DownloadTransfers::Batch : QObject
 {
     Q_OBJECT
 public:
-    FileTransfer *transfer = nullptr;
-    TransferResult result;
+    QList<FileTransfer *> transfers;
+    QList<TransferResult> results;
+    int running = 0;
+    bool failed = false;
 Q_SIGNALS:
     void done();
 };
@@ -92,50 +95,77 @@ DownloadTransfers::~DownloadTransfers()
     QMetaObject::invokeMethod(
         _threadContext,
         [this] {
-            for (Waiter *waiter : std::as_const(_waiters))
-                delete waiter->transfer;
+            for (Batch *batch : std::as_const(_batches))
+                qDeleteAll(batch->transfers);
             delete _threadContext;
         },
         Qt::BlockingQueuedConnection);
     _thread.quit();
     _thread.wait();
-    // Whoever still waits hears that its transfer was cancelled.
-    for (Waiter *waiter : std::exchange(_waiters, {})) {
-        waiter->result.failure = TransferResult::Failure::Cancelled;
-        waiter->result.errorString = u"Download cancelled"_s;
-        Q_EMIT waiter->done();
+    // Whoever still waits hears that its transfers were cancelled.
+    for (Batch *batch : std::exchange(_batches, {})) {
+        for (TransferResult &result : batch->results)
+            if (result.ok())
+                result = {TransferResult::Failure::Cancelled, u"Download cancelled"_s};
+        Q_EMIT batch->done();
     }
 }
 
 QCoro::Task<TransferResult> DownloadTransfers::run(TransferRequest request, std::shared_ptr<TransferCancel> cancel,
                                                    Progress onProgress)
 {
-    if (cancel && cancel->isCancelled())
-        co_return TransferResult{TransferResult::Failure::Cancelled, u"Download cancelled"_s};
-
-    QNetworkAccessManager *pool = _pools.at(std::size_t(request.connectionPool) % _pools.size());
-    auto *transfer = new FileTransfer(std::move(request), _timeouts);
-    transfer->moveToThread(&_thread);
-    Waiter waiter;
-    waiter.transfer = transfer;
-    connect(transfer, &FileTransfer::finished, &waiter, [&waiter](const TransferResult &result) {
-        waiter.result = result;
-        Q_EMIT waiter.done();
-    });
+    BatchProgress progress;
     if (onProgress)
-        connect(transfer, &FileTransfer::progress, &waiter, onProgress);
-    _waiters.append(&waiter);
-    if (cancel)
+        progress = [onProgress](int, qint64 written, qint64 announced) { onProgress(written, announced); };
+    if (!cancel)
+        cancel = std::make_shared<TransferCancel>();
+    QList<TransferRequest> requests;
+    requests.append(std::move(request));
+    const QList<TransferResult> results = co_await runTogether(std::move(requests), std::move(cancel), progress);
+    co_return results.constFirst();
+}
+
+QCoro::Task<QList<TransferResult>> DownloadTransfers::runTogether(QList<TransferRequest> requests,
+                                                                  std::shared_ptr<TransferCancel> cancel,
+                                                                  BatchProgress onProgress)
+{
+    Batch batch;
+    batch.results.resize(requests.size());
+    if (cancel->isCancelled() || requests.isEmpty()) {
+        for (TransferResult &result : batch.results)
+            result = {TransferResult::Failure::Cancelled, u"Download cancelled"_s};
+        co_return batch.results;
+    }
+    for (qsizetype index = 0; index < requests.size(); ++index) {
+        QNetworkAccessManager *pool = _pools.at(std::size_t(requests[index].connectionPool) % _pools.size());
+        auto *transfer = new FileTransfer(requests[index], _timeouts);
+        transfer->moveToThread(&_thread);
+        connect(transfer, &FileTransfer::finished, &batch, [&batch, cancel, index, transfer](const TransferResult &result) {
+            batch.results[index] = result;
+            cancel->_running.removeOne(transfer);
+            if (!result.ok() && result.failure != TransferResult::Failure::Cancelled && !batch.failed) {
+                batch.failed = true;
+                cancel->cancel(); // the others stop at the first failure
+            }
+            if (--batch.running == 0)
+                Q_EMIT batch.done();
+        });
+        if (onProgress)
+            connect(transfer, &FileTransfer::progress, &batch,
+                    [onProgress, index](qint64 written, qint64 announced) { onProgress(int(index), written, announced); });
+        batch.transfers.append(transfer);
         cancel->_running.append(transfer);
-    QMetaObject::invokeMethod(transfer, [transfer, pool] { transfer->start(pool); }, Qt::QueuedConnection);
+        ++batch.running;
+        QMetaObject::invokeMethod(transfer, [transfer, pool] { transfer->start(pool); }, Qt::QueuedConnection);
+    }
+    _batches.append(&batch);
 
-    co_await qCoro(&waiter, &Waiter::done);
+    co_await qCoro(&batch, &Batch::done);
 
-    if (cancel)
-        cancel->_running.removeOne(transfer);
-    if (_waiters.removeOne(&waiter)) // else the thread is gone, and the transfer with it
-        transfer->deleteLater();
-    co_return waiter.result;
+    if (_batches.removeOne(&batch)) // else the thread is gone, and the transfers with it
+        for (FileTransfer *transfer : std::as_const(batch.transfers))
+            transfer->deleteLater();
+    co_return batch.results;
 }
 
 QCoro::Task<QString> DownloadTransfers::joinParts(QStringList parts, QString target)

@@ -46,17 +46,23 @@ public:
     QCoro::Task<TransferResult> run(TransferRequest request, std::shared_ptr<TransferCancel> cancel,
                                     Progress onProgress = {});
 
+    // Runs the requests side by side until every one has ended; the first failure (other than a
+    // cancel) cancels the rest. Results in the order of the requests.
+    using BatchProgress = std::function<void(int request, qint64 written, qint64 announced)>;
+    QCoro::Task<QList<TransferResult>> runTogether(QList<TransferRequest> requests,
+                                                   std::shared_ptr<TransferCancel> cancel, BatchProgress onProgress);
+
     // Appends parts[1..] to parts[0] in order, deleting each once appended, and renames the whole to
     // `target`. The error text, or nothing when it worked. A process killed on the way leaves a
     // first part longer than its range, which a later attempt discards.
     QCoro::Task<QString> joinParts(QStringList parts, QString target);
 
 private:
-    struct Waiter;
+    struct Batch;
 
     FileTransfer::Timeouts _timeouts;
     QThread _thread;
     QObject *_threadContext = nullptr;
     std::vector<QNetworkAccessManager *> _pools; // live on the thread
-    QList<Waiter *> _waiters;
+    QList<Batch *> _batches; // waiting for their transfers
 };

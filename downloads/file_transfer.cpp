@@ -40,7 +40,10 @@ bool isRedirect(int status)
 FileTransfer::FileTransfer(TransferRequest request, Timeouts timeouts)
     : _request(std::move(request))
     , _timeouts(timeouts)
+    , _connectTimer(this)
+    , _idleTimer(this)
 {
+    // Children, so that they move to the transfers' thread with the transfer.
     _connectTimer.setSingleShot(true);
     _idleTimer.setSingleShot(true);
     connect(&_connectTimer, &QTimer::timeout, this, [this] {
@@ -100,10 +103,16 @@ void FileTransfer::fail(TransferResult::Failure failure, const QString &message)
         return;
     _result.failure = failure;
     _result.errorString = message;
-    if (_reply && _reply->isRunning())
-        _reply->abort(); // finishes the reply, and so this transfer
-    else if (!_reply)
+    if (!_reply) {
         onFinished();
+        return;
+    }
+    // Not from inside the reply's own signals: aborting there re-enters them. Nothing more is
+    // written meanwhile, and the abort finishes the reply, and so this transfer.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!_done && _reply->isRunning())
+            _reply->abort();
+    }, Qt::QueuedConnection);
 }
 
 // True once the answer is known to be the one asked for and the file is open for it.

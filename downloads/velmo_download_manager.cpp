@@ -529,25 +529,48 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadChunke
         parts->push_back(part);
     }
 
-    const std::shared_ptr<TransferCancel> handle = attempt->newHandle();
-    auto firstFailure = std::make_shared<std::optional<TransferResult>>();
-    std::vector<QCoro::Task<TransferResult>> running;
-    for (std::size_t c = 0; c < parts->size(); ++c)
-        running.push_back(_downloadPart(id, attempt, parts, int(c), handle, firstFailure));
-    for (QCoro::Task<TransferResult> &part : running)
-        co_await part;
+    QList<TransferRequest> requests;
+    QList<int> partOfRequest;
+    for (int c = 0; c < int(parts->size()); ++c) {
+        const PartState &part = parts->at(std::size_t(c));
+        if (part.onDisk == part.last - part.first + 1)
+            continue;
+        TransferRequest request;
+        request.url = QUrl(url);
+        request.rangeFirst = part.first + part.onDisk;
+        request.rangeLast = part.last;
+        request.filePath = part.path;
+        request.append = part.onDisk > 0;
+        request.connectionPool = c;
+        requests.append(request);
+        partOfRequest.append(c);
+    }
+    const auto progress = [this, self, id, attempt, parts, partOfRequest](int request, qint64 written, qint64) {
+        if (self)
+            onPartProgress(id, *attempt, *parts, partOfRequest.at(request), written);
+    };
+    const QList<TransferResult> results = co_await _transfers.runTogether(requests, attempt->newHandle(), progress);
     if (!self)
         co_return Outcome::cancelled();
 
+    std::optional<TransferResult> firstFailure;
+    for (qsizetype r = 0; r < results.size(); ++r) {
+        const PartState &part = parts->at(std::size_t(partOfRequest[r]));
+        TransferResult result = results[r];
+        if (result.ok() && part.onDisk + result.bytesWritten != part.last - part.first + 1)
+            result = {TransferResult::Failure::Network, u"A part ended early"_s};
+        if (!firstFailure && !result.ok() && result.failure != TransferResult::Failure::Cancelled)
+            firstFailure = result;
+    }
     task = taskById(id);
-    if (attempt->cancelled || *firstFailure) {
+    if (attempt->cancelled || firstFailure) {
         // Every part has stopped; none of their files is continued by a retry.
         removePartialFiles(*task, false);
         if (attempt->cancelled)
             co_return Outcome::cancelled();
-        if ((*firstFailure)->failure == TransferResult::Failure::RangeRefused)
+        if (firstFailure->failure == TransferResult::Failure::RangeRefused)
             co_return co_await _downloadStandard(id, attempt, false);
-        co_return Outcome::failed(**firstFailure);
+        co_return Outcome::failed(*firstFailure);
     }
 
     QStringList paths;
@@ -566,38 +589,6 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadChunke
         co_return Outcome::failedWith(u"The file has %1 bytes, the server announced %2"_s.arg(written).arg(total));
     }
     co_return Outcome{};
-}
-
-QCoro::Task<TransferResult> VelmoDownloadManager::_downloadPart(QString id, std::shared_ptr<Attempt> attempt,
-                                                                std::shared_ptr<std::vector<PartState>> parts, int c,
-                                                                std::shared_ptr<TransferCancel> handle,
-                                                                std::shared_ptr<std::optional<TransferResult>> firstFailure)
-{
-    const PartState &part = parts->at(std::size_t(c));
-    const qint64 length = part.last - part.first + 1;
-    if (part.onDisk == length) {
-        onPartProgress(id, *attempt, *parts, c, 0);
-        co_return TransferResult{};
-    }
-    TransferRequest request;
-    request.url = QUrl(taskById(id)->item.url);
-    request.rangeFirst = part.first + part.onDisk;
-    request.rangeLast = part.last;
-    request.filePath = part.path;
-    request.append = part.onDisk > 0;
-    request.connectionPool = c;
-    QPointer<VelmoDownloadManager> self(this);
-    TransferResult result = co_await _transfers.run(request, handle, [this, self, id, attempt, parts, c](qint64 written, qint64) {
-        if (self)
-            onPartProgress(id, *attempt, *parts, c, written);
-    });
-    if (result.ok() && part.onDisk + result.bytesWritten != length)
-        result = {TransferResult::Failure::Network, u"A part ended early"_s};
-    if (!result.ok() && result.failure != TransferResult::Failure::Cancelled && !*firstFailure) {
-        *firstFailure = result;
-        handle->cancel(); // the other parts stop at the first failure
-    }
-    co_return result;
 }
 
 void VelmoDownloadManager::onPartProgress(const QString &id, const Attempt &attempt, std::vector<PartState> &parts,

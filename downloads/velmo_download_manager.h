@@ -110,10 +110,6 @@ private:
     void _stopRunning(const QString &id);
     QCoro::Task<Outcome> _downloadWithRetry(QString id, std::shared_ptr<Attempt> attempt);
     QCoro::Task<Outcome> _downloadChunked(QString id, std::shared_ptr<Attempt> attempt);
-    QCoro::Task<TransferResult> _downloadPart(QString id, std::shared_ptr<Attempt> attempt,
-                                              std::shared_ptr<std::vector<PartState>> parts, int c,
-                                              std::shared_ptr<TransferCancel> handle,
-                                              std::shared_ptr<std::optional<TransferResult>> firstFailure);
     void onPartProgress(const QString &id, const Attempt &attempt, std::vector<PartState> &parts, int c,
                         qint64 written);
     QCoro::Task<Outcome> _downloadStandard(QString id, std::shared_ptr<Attempt> attempt, bool continued);

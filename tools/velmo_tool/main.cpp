@@ -2,6 +2,7 @@
 
 #include "analyze_command.h"
 #include "categorize_command.h"
+#include "download_command.h"
 #include "parse_command.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,9 @@ void printUsage()
                "  parse INPUT [--count]   the playlist at INPUT (URL, code or file) as JSON\n"
                "  analyze TEXT            every title analysis of TEXT (a name or a URL) as JSON\n"
                "  categorize INPUT [--group G | --no-group] [--search S] [--guide-map FILE]\n"
-               "                          the groups and the display list of the playlist screen\n",
+               "                          the groups and the display list of the playlist screen\n"
+               "  download URL... [--dir DIR]\n"
+               "                          download the files, one JSON line per change, then their paths\n",
                stderr);
 }
 
@@ -40,6 +43,8 @@ int main(int argc, char *argv[])
         return AnalyzeCommand::run(arguments);
     if (command == u"categorize"_s)
         return CategorizeCommand::run(arguments);
+    if (command == u"download"_s)
+        return DownloadCommand::run(arguments);
     printUsage();
     return 2;
 }
