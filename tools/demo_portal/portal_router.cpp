@@ -144,9 +144,10 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
     }
     if (name == u"truncated.m3u" || name == u"stall.m3u") {
         const QByteArray whole = demoPlaylist();
-        HttpResponse response = playlistResponse(whole.first(whole.size() / 3));
+        HttpResponse response = playlistResponse(whole);
         const bool truncated = name == u"truncated.m3u";
-        response.setDelivery(truncated ? HttpResponse::Delivery::CutShort : HttpResponse::Delivery::Stall, whole.size());
+        response.endBodyEarly(truncated ? HttpResponse::Delivery::CutShort : HttpResponse::Delivery::Stall,
+                              whole.size() / 3);
         return response;
     }
     if (name == u"hang.m3u") // not even the head, unlike stall.m3u
