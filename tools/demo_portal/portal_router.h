@@ -2,6 +2,7 @@
 
 #include "http_request.h"
 #include "http_response.h"
+#include "media_folder.h"
 #include "popular_channels.h"
 #include "stall_switch.h"
 
@@ -43,14 +44,14 @@ private:
                                          PopularChannels::Fault popularFault);
     [[nodiscard]] HttpResponse routeTest(const QStringList &segments, const HttpRequest &request);
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
-    // A file of the media folder by its relative path pieces; refuses to leave the folder.
+    // A file of the media folder by its relative path pieces.
     [[nodiscard]] HttpResponse serveMediaFile(const QStringList &pieces, const HttpRequest &request) const;
-    [[nodiscard]] HttpResponse serveFile(const QString &path, const HttpRequest &request) const;
     [[nodiscard]] QByteArray demoPlaylist(int entryLimit = -1, bool windowsStyle = false) const;
     [[nodiscard]] QUrl mediaBase() const;
 
     Config _config;
     Clock _clock;
+    MediaFolder _mediaFolder;
     StallSwitch _liveStall;
 };
 
