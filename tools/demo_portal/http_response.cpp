@@ -96,6 +96,7 @@ QByteArray HttpResponse::reasonPhrase(int status)
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 410: return "Gone";
+    case 413: return "Content Too Large";
     case 416: return "Range Not Satisfiable";
     case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
@@ -119,7 +120,8 @@ void HttpResponse::endBodyEarly(Delivery delivery, qint64 sentLength)
     const qint64 length = bodyLength();
     if (sentLength >= length)
         return;
-    _announcedLength = length;
+    if (_announcedLength < 0) // not ended early before
+        _announcedLength = length;
     _delivery = delivery;
     if (isStreamed())
         _streamLength = sentLength;

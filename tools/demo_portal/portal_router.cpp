@@ -32,6 +32,7 @@ PortalRouter::PortalRouter(Config config, Clock clock)
     : _config(std::move(config))
     , _clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
     , _mediaFolder(_config.mediaDir)
+    , _downloadLab(_mediaFolder)
 {
 }
 
@@ -64,7 +65,12 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
     if (segments.isEmpty()) {
         const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u, /u/%1 or /u/USER/PASSWORD\n"
                              u"Live:     /live/%2.m3u8\nMedia:    /media/...\n"
-                             u"Popular:  /popularchannels/api_channels.php\nFaults:   /test/...\n"_s.arg(
+                             u"Popular:  /popularchannels/api_channels.php\nFaults:   /test/...\n"
+                             u"Download: /test/dl/SWITCHES/media/..., /test/dl/SWITCHES/blob/SIZE.bin, "
+                             u"/test/dl/count, /test/dl/reset\n"
+                             u"          SWITCHES: - (none) or a comma-separated list of nolength, nohead, "
+                             u"norange, gzip, failpart, fail, hang, cutN, cutonceN, stallafterN, rateN, "
+                             u"failfirstK\n"_s.arg(
                                  _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst());
         return HttpResponse::text(200, help.toUtf8());
     }
@@ -103,6 +109,8 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
 
 HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequest &request)
 {
+    if (segments.size() >= 2 && segments[1] == u"dl")
+        return _downloadLab.route(segments.sliced(2), request);
     if (segments.size() == 3 && segments[1] == u"status") {
         bool ok = false;
         const int status = segments[2].toInt(&ok);
