@@ -1,19 +1,23 @@
-// The demo portal's pure parts, by tables: Range header parsing, the live playlist window, the
-// router's live stall on a clock of the test's own, and the demo playlist as the player reads it
-// (its own parser and categorisation, no sockets).
+// The demo portal's pure parts, by tables: Range header parsing, the download area's switches and
+// blob content, the live playlist window, the router's live stall on a clock of the test's own,
+// and the demo playlist as the player reads it (its own parser and categorisation, no sockets).
 
 #include "playlist_categorization.h"
 #include "playlist_index.h"
 #include "velmo_service.h"
 #include "velmo_title_analysis.h"
 #include "tools/demo_portal/byte_range.h"
+#include "tools/demo_portal/demo_blob.h"
 #include "tools/demo_portal/demo_catalog.h"
 #include "tools/demo_portal/demo_playlist.h"
+#include "tools/demo_portal/download_switches.h"
 #include "tools/demo_portal/http_request.h"
 #include "tools/demo_portal/live_playlist.h"
 #include "tools/demo_portal/portal_router.h"
 
+#include <QSet>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +25,7 @@
 using namespace Qt::StringLiterals;
 using DemoPortalDetail::ByteRange;
 using DemoPortalDetail::DemoPlaylist;
+using DemoPortalDetail::DownloadSwitches;
 using DemoPortalDetail::HttpRequest;
 using DemoPortalDetail::HttpResponse;
 using DemoPortalDetail::LivePlaylist;
@@ -79,6 +84,30 @@ QStringList describe(const DisplayList &list, const PlaylistCategorization &cate
     return lines;
 }
 
+// The switches that are set, in the order of the switch list; "invalid" for none at all.
+QString describe(const std::optional<DownloadSwitches> &switches)
+{
+    if (!switches)
+        return u"invalid"_s;
+    QStringList set;
+    const std::pair<const char *, bool> flags[] = {
+        {"nolength", switches->noLength}, {"nohead", switches->noHead},     {"norange", switches->noRange},
+        {"gzip", switches->gzip},         {"failpart", switches->failPart}, {"fail", switches->fail},
+        {"hang", switches->hang},
+    };
+    for (const auto &[name, on] : flags)
+        if (on)
+            set << QString::fromLatin1(name);
+    const std::pair<const char *, std::optional<qint64>> counts[] = {
+        {"cut", switches->cutAfter},    {"cutonce", switches->cutOnceAfter},   {"stallafter", switches->stallAfter},
+        {"rate", switches->bytesPerSecond}, {"failfirst", switches->failFirst},
+    };
+    for (const auto &[name, count] : counts)
+        if (count)
+            set << QString::fromLatin1(name) + u'=' + QString::number(*count);
+    return set.join(u' ');
+}
+
 } // namespace
 
 class TestDemoPortalUnits : public QObject
@@ -91,6 +120,11 @@ private Q_SLOTS:
     void liveStallFreezesPlaylistsAndHoldsSegments();
     void byteRange_data();
     void byteRange();
+    void downloadSwitches_data();
+    void downloadSwitches();
+    void blobPiecesMatchTheWhole_data();
+    void blobPiecesMatchTheWhole();
+    void blobPiecesDifferFromShiftedOnes();
     void demoPlaylistGroups();
     void demoPlaylistCards_data();
     void demoPlaylistCards();
@@ -206,6 +240,77 @@ void TestDemoPortalUnits::byteRange()
     QCOMPARE(range.kind(), kind);
     QCOMPARE(range.first(), first);
     QCOMPARE(range.last(), last);
+}
+
+void TestDemoPortalUnits::downloadSwitches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("parsed");
+    QTest::newRow("none") << u"-"_s << QString();
+    QTest::newRow("every flag") << u"hang,fail,failpart,gzip,norange,nohead,nolength"_s
+                                << u"nolength nohead norange gzip failpart fail hang"_s;
+    QTest::newRow("every count") << u"failfirst3,rate500000,stallafter0,cutonce7,cut100000"_s
+                                 << u"cut=100000 cutonce=7 stallafter=0 rate=500000 failfirst=3"_s;
+    QTest::newRow("cutonce is not cut") << u"cutonce5"_s << u"cutonce=5"_s;
+    QTest::newRow("failfirst is not fail") << u"failfirst2"_s << u"failfirst=2"_s;
+    QTest::newRow("a flag with a count") << u"norange,rate500000"_s << u"norange rate=500000"_s;
+    QTest::newRow("large count") << u"cut3000000000"_s << u"cut=3000000000"_s;
+
+    const QString invalid = u"invalid"_s;
+    QTest::newRow("unknown") << u"bogus"_s << invalid;
+    QTest::newRow("unknown among known ones") << u"norange,bogus"_s << invalid;
+    QTest::newRow("other case") << u"NORANGE"_s << invalid;
+    QTest::newRow("empty piece") << u"norange,"_s << invalid;
+    QTest::newRow("none among others") << u"-,norange"_s << invalid;
+    QTest::newRow("count missing") << u"cut"_s << invalid;
+    QTest::newRow("count of a flag") << u"fail2"_s << invalid;
+    QTest::newRow("negative count") << u"cut-5"_s << invalid;
+    QTest::newRow("count with a space") << u"cut 5"_s << invalid;
+    QTest::newRow("count not a number") << u"stallafterx"_s << invalid;
+    QTest::newRow("rate of nothing") << u"rate0"_s << invalid;
+}
+
+void TestDemoPortalUnits::downloadSwitches()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, parsed);
+    QCOMPARE(describe(DownloadSwitches::parse(text)), parsed);
+}
+
+void TestDemoPortalUnits::blobPiecesMatchTheWhole_data()
+{
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("first byte") << 0LL << 1LL;
+    QTest::newRow("inside one word") << 3LL << 4LL;
+    QTest::newRow("across a word's end") << 7LL << 2LL;
+    QTest::newRow("one whole word") << 8LL << 8LL;
+    QTest::newRow("odd start and end") << 13LL << 1001LL;
+    QTest::newRow("beyond 4 GiB") << (5LL << 30) + 5 << 27LL;
+}
+
+void TestDemoPortalUnits::blobPiecesMatchTheWhole()
+{
+    QFETCH(qint64, offset);
+    QFETCH(qint64, length);
+    // Against a piece that starts on a word and runs past both ends.
+    const qint64 start = offset / 8 * 8;
+    const QByteArray around = DemoBlob::bytes(start, offset - start + length + 11);
+    QCOMPARE(DemoBlob::bytes(offset, length), around.sliced(offset - start, length));
+}
+
+void TestDemoPortalUnits::blobPiecesDifferFromShiftedOnes()
+{
+    // No word repeats: a part put whole words away from its place does not match...
+    constexpr qsizetype length = 1024 * 1024;
+    const QByteArray piece = DemoBlob::bytes(0, length);
+    QSet<quint64> words;
+    for (qsizetype i = 0; i < length; i += 8)
+        words.insert(qFromLittleEndian<quint64>(piece.constData() + i));
+    QCOMPARE(words.size(), length / 8);
+    // ... nor does one a few bytes away.
+    for (qsizetype shift = 1; shift < 8; ++shift)
+        QVERIFY2(piece.sliced(shift, 4096) != piece.first(4096), qPrintable(QString::number(shift)));
 }
 
 void TestDemoPortalUnits::demoPlaylistGroups()

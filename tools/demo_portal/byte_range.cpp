@@ -1,27 +1,11 @@
 #include "byte_range.h"
 
+#include "decimal_number.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace DemoPortalDetail {
-
-namespace {
-
-// A decimal without sign or spaces; nothing when empty, malformed or absurdly long.
-std::optional<qint64> parseOffset(QByteArrayView digits)
-{
-    if (digits.isEmpty() || digits.size() > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-} // namespace
 
 ByteRange::ByteRange(Kind kind, qint64 first, qint64 last)
     : _kind(kind)
@@ -48,7 +32,7 @@ ByteRange ByteRange::parse(QByteArrayView rangeHeader, qint64 size)
     const QByteArrayView lastText = rangeSet.sliced(dash + 1).trimmed();
 
     if (firstText.isEmpty()) { // "-n": the last n bytes
-        const std::optional<qint64> suffix = parseOffset(lastText);
+        const std::optional<qint64> suffix = parseDecimal(lastText);
         if (!suffix)
             return whole;
         if (*suffix == 0 || size == 0)
@@ -56,12 +40,12 @@ ByteRange ByteRange::parse(QByteArrayView rangeHeader, qint64 size)
         return ByteRange(Kind::Partial, std::max<qint64>(0, size - *suffix), size - 1);
     }
 
-    const std::optional<qint64> first = parseOffset(firstText);
+    const std::optional<qint64> first = parseDecimal(firstText);
     if (!first)
         return whole;
     qint64 last = size - 1;
     if (!lastText.isEmpty()) {
-        const std::optional<qint64> requestedLast = parseOffset(lastText);
+        const std::optional<qint64> requestedLast = parseDecimal(lastText);
         if (!requestedLast || *requestedLast < *first)
             return whole;
         last = std::min(*requestedLast, size - 1);

@@ -13,8 +13,8 @@ namespace DemoPortalDetail {
 namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
-constexpr qint64 fileChunkSize = 64 * 1024;
-constexpr qint64 writeHighWaterMark = 512 * 1024; // stop queueing file data above this
+constexpr qint64 bodyChunkSize = 64 * 1024;
+constexpr qint64 writeHighWaterMark = 512 * 1024; // stop queueing body data above this
 constexpr int idleTimeoutMs = 30'000;
 constexpr int stallTimeoutMs = 60'000;
 constexpr int throttleTickMs = 100; // short enough that a rate-limited body still flows evenly
@@ -55,7 +55,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, QObject *par
     connect(_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     connect(&_idleTimer, &QTimer::timeout, this, &HttpConnection::closeWhenWritten);
     connect(&_stallTimer, &QTimer::timeout, this, &HttpConnection::closeWhenWritten);
-    connect(&_throttleTimer, &QTimer::timeout, this, &HttpConnection::continueFileBody);
+    connect(&_throttleTimer, &QTimer::timeout, this, &HttpConnection::continueStreamedBody);
 
     _idleTimer.start();
     // Data may have arrived before the socket was handed over (a TLS socket after its handshake).
@@ -79,14 +79,14 @@ void HttpConnection::onReadyRead()
 void HttpConnection::onBytesWritten()
 {
     if (!_throttleTimer.isActive()) // a rate-limited body goes out on the timer's ticks instead
-        continueFileBody();
+        continueStreamedBody();
 }
 
-void HttpConnection::continueFileBody()
+void HttpConnection::continueStreamedBody()
 {
-    if (_state != State::SendingFile)
+    if (_state != State::SendingBody)
         return;
-    writeFileChunks();
+    writeBodyChunks();
     if (_state == State::ReadingRequest)
         handleBufferedRequests();
 }
@@ -204,64 +204,64 @@ void HttpConnection::send(const HttpResponse &response, bool isHead, bool keepAl
         return;
     }
 
-    switch (response.delivery()) {
-    case HttpResponse::Delivery::Complete:
-        break;
-    case HttpResponse::Delivery::CutShort:
+    _delivery = response.delivery();
+    if (!response.isStreamed()) {
         _socket->write(response.body());
-        closeWhenWritten();
-        return;
-    case HttpResponse::Delivery::Stall:
-        _socket->write(response.body());
-        _state = State::Stalled;
-        _idleTimer.stop();
-        _stallTimer.start();
+        endBody();
         return;
     }
 
-    if (response.filePath().isEmpty()) {
-        _socket->write(response.body());
-        finishResponse();
-        return;
-    }
-
-    _file = std::make_unique<QFile>(response.filePath());
-    if (!_file->open(QIODevice::ReadOnly) || !_file->seek(response.fileOffset())) {
+    if (!_streamedBody.open(response)) {
         // The head is out already; all that is left is to end the connection.
         abortConnection();
         return;
     }
-    _fileRemaining = response.fileLength();
-    _state = State::SendingFile;
+    _state = State::SendingBody;
     _idleTimer.stop();
     if (response.rateLimit() > 0) {
         _throttleSlice = std::max<qint64>(1, response.rateLimit() * throttleTickMs / 1000);
         _throttleTimer.start();
     }
-    writeFileChunks();
+    writeBodyChunks();
 }
 
-void HttpConnection::writeFileChunks()
+void HttpConnection::writeBodyChunks()
 {
     // Rate-limited, one slice goes out per tick, and none while a slice's worth still waits in
     // the socket: a client that does not read holds the body up rather than letting it pile up.
     const bool throttled = _throttleTimer.isActive();
-    qint64 budget = throttled ? _throttleSlice : _fileRemaining;
+    qint64 budget = throttled ? _throttleSlice : _streamedBody.remaining();
     const qint64 queueLimit = throttled ? _throttleSlice : writeHighWaterMark;
-    while (_fileRemaining > 0 && budget > 0 && queuedBytes() < queueLimit) {
-        const QByteArray chunk = _file->read(std::min({fileChunkSize, _fileRemaining, budget}));
+    while (_streamedBody.remaining() > 0 && budget > 0 && queuedBytes() < queueLimit) {
+        const QByteArray chunk = _streamedBody.read(std::min(bodyChunkSize, budget));
         if (chunk.isEmpty()) { // the file shrank underneath us
             abortConnection();
             return;
         }
-        _fileRemaining -= chunk.size();
         budget -= chunk.size();
         _socket->write(chunk);
     }
-    if (_fileRemaining == 0) {
+    if (_streamedBody.remaining() == 0) {
         _throttleTimer.stop();
-        _file.reset();
+        _streamedBody.close();
+        endBody();
+    }
+}
+
+void HttpConnection::endBody()
+{
+    switch (_delivery) {
+    case HttpResponse::Delivery::Complete:
         finishResponse();
+        return;
+    case HttpResponse::Delivery::CutShort:
+        closeWhenWritten();
+        return;
+    case HttpResponse::Delivery::Stall:
+        _state = State::Stalled;
+        _idleTimer.stop();
+        _stallTimer.start();
+        return;
     }
 }
 
@@ -293,7 +293,7 @@ void HttpConnection::closeWhenWritten()
 void HttpConnection::abortConnection()
 {
     _state = State::Closing;
-    _file.reset();
+    _streamedBody.close();
     _idleTimer.stop();
     _stallTimer.stop();
     _throttleTimer.stop();

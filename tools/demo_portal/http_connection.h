@@ -2,14 +2,13 @@
 
 #include "http_request.h"
 #include "http_response.h"
+#include "streamed_body.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QSslSocket;
@@ -19,9 +18,9 @@ namespace DemoPortalDetail {
 
 // Serves HTTP/1.1 on one accepted socket (plain or TLS): reads request heads, asks the handler
 // for a response and writes it. Requests on a kept-alive connection are answered one after the
-// other, pipelined ones included; file bodies are streamed as the socket drains, so a client
-// that reads slowly holds no more than a few chunks in memory, or on a timer when the response
-// limits their rate. A held request waits, without an answer, for its stall switch to turn off,
+// other, pipelined ones included; file and generated bodies are streamed as the socket drains,
+// so a client that reads slowly holds no more than a few chunks in memory, or on a timer when the
+// response limits their rate. A held request waits, without an answer, for its stall switch to turn off,
 // or for ever when it has none.
 // Deletes itself, and the socket it took over, when the connection ends.
 class HttpConnection : public QObject
@@ -37,7 +36,7 @@ public:
 private:
     enum class State {
         ReadingRequest,
-        SendingFile,
+        SendingBody, // a streamed one
         Held,    // answers nothing until a stall switch turns off, if one ever does
         Stalled, // a fault-injection response that never completes
         Closing,
@@ -53,8 +52,10 @@ private:
     void answerHeldRequest();
     void send(const HttpResponse &response, bool isHead, bool keepAlive);
     void sendError(int status);
-    void continueFileBody();
-    void writeFileChunks();
+    void continueStreamedBody();
+    void writeBodyChunks();
+    // Once the last byte of the body that is sent is out (or queued): what its delivery says.
+    void endBody();
     [[nodiscard]] qint64 queuedBytes() const;
     void finishResponse();
     void closeWhenWritten();
@@ -67,13 +68,13 @@ private:
     qint64 _requestBodyToSkip = 0;
     State _state = State::ReadingRequest;
     bool _keepAlive = true;
-    std::unique_ptr<QFile> _file;
-    qint64 _fileRemaining = 0;
+    HttpResponse::Delivery _delivery = HttpResponse::Delivery::Complete;
+    StreamedBody _streamedBody;
     qint64 _throttleSlice = 0; // bytes sent per tick of _throttleTimer
     std::optional<HttpRequest> _heldRequest;
     QTimer _idleTimer;     // closes a kept-alive connection nobody uses
     QTimer _stallTimer;    // ends a stalled response eventually
-    QTimer _throttleTimer; // runs while a rate-limited file body goes out
+    QTimer _throttleTimer; // runs while a rate-limited body goes out
 };
 
 } // namespace DemoPortalDetail

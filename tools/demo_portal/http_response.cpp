@@ -37,8 +37,20 @@ HttpResponse HttpResponse::file(int status, QByteArray contentType, QString path
     response._status = status;
     response._contentType = std::move(contentType);
     response._filePath = std::move(path);
-    response._fileOffset = offset;
-    response._fileLength = length;
+    response._streamOffset = offset;
+    response._streamLength = length;
+    return response;
+}
+
+HttpResponse HttpResponse::generated(int status, QByteArray contentType, Generator generator, qint64 offset,
+                                     qint64 length)
+{
+    HttpResponse response;
+    response._status = status;
+    response._contentType = std::move(contentType);
+    response._generator = std::move(generator);
+    response._streamOffset = offset;
+    response._streamLength = length;
     return response;
 }
 
@@ -84,6 +96,7 @@ QByteArray HttpResponse::reasonPhrase(int status)
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 410: return "Gone";
+    case 413: return "Content Too Large";
     case 416: return "Range Not Satisfiable";
     case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
@@ -102,10 +115,29 @@ void HttpResponse::addHeader(QByteArray name, QByteArray value)
     _headers.append({std::move(name), std::move(value)});
 }
 
-void HttpResponse::setDelivery(Delivery delivery, qint64 announcedLength)
+void HttpResponse::endBodyEarly(Delivery delivery, qint64 sentLength)
 {
+    const qint64 length = bodyLength();
+    if (sentLength >= length)
+        return;
+    if (_announcedLength < 0) // not ended early before
+        _announcedLength = length;
     _delivery = delivery;
-    _announcedLength = announcedLength;
+    if (isStreamed())
+        _streamLength = sentLength;
+    else
+        _body.truncate(sentLength);
+}
+
+void HttpResponse::omitContentLength()
+{
+    _lengthOmitted = true;
+    _closeAfter = true;
+}
+
+qint64 HttpResponse::bodyLength() const
+{
+    return isStreamed() ? _streamLength : _body.size();
 }
 
 QByteArray HttpResponse::header(QByteArrayView name) const
@@ -124,12 +156,12 @@ QByteArray HttpResponse::head(bool keepAlive) const
     head += "Date: " + date.toLatin1() + "\r\n";
     head += "Server: velmo-demo-portal\r\n";
     if (statusAllowsBody(_status)) {
-        const qint64 length = _announcedLength >= 0 ? _announcedLength
-            : _filePath.isEmpty()                   ? _body.size()
-                                                    : _fileLength;
         if (!_contentType.isEmpty())
             head += "Content-Type: " + _contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        if (!_lengthOmitted) {
+            const qint64 length = _announcedLength >= 0 ? _announcedLength : bodyLength();
+            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        }
     }
     for (const auto &[name, value] : _headers)
         head += name + ": " + value + "\r\n";

@@ -1,14 +1,13 @@
 #include "portal_router.h"
 
-#include "byte_range.h"
 #include "content_types.h"
 #include "demo_catalog.h"
 #include "demo_playlist.h"
 #include "live_playlist.h"
 #include "popular_channels.h"
+#include "ranged_response.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -27,19 +26,13 @@ HttpResponse playlistResponse(QByteArray body)
     return HttpResponse::content(200, m3uType.toByteArray(), std::move(body));
 }
 
-// A piece of a path that must not name anything outside the folder it is resolved in, nor a
-// hidden file (the generator's stamp and work files).
-bool isSafePathPiece(const QString &piece)
-{
-    return !piece.isEmpty() && !piece.startsWith(u'.') && !piece.contains(u'/') && !piece.contains(u'\\')
-        && !piece.contains(QChar(0));
-}
-
 } // namespace
 
 PortalRouter::PortalRouter(Config config, Clock clock)
     : _config(std::move(config))
     , _clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+    , _mediaFolder(_config.mediaDir)
+    , _downloadLab(_mediaFolder)
 {
 }
 
@@ -72,7 +65,12 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
     if (segments.isEmpty()) {
         const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u, /u/%1 or /u/USER/PASSWORD\n"
                              u"Live:     /live/%2.m3u8\nMedia:    /media/...\n"
-                             u"Popular:  /popularchannels/api_channels.php\nFaults:   /test/...\n"_s.arg(
+                             u"Popular:  /popularchannels/api_channels.php\nFaults:   /test/...\n"
+                             u"Download: /test/dl/SWITCHES/media/..., /test/dl/SWITCHES/blob/SIZE.bin, "
+                             u"/test/dl/count, /test/dl/reset\n"
+                             u"          SWITCHES: - (none) or a comma-separated list of nolength, nohead, "
+                             u"norange, gzip, failpart, fail, hang, cutN, cutonceN, stallafterN, rateN, "
+                             u"failfirstK\n"_s.arg(
                                  _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst());
         return HttpResponse::text(200, help.toUtf8());
     }
@@ -111,6 +109,8 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
 
 HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequest &request)
 {
+    if (segments.size() >= 2 && segments[1] == u"dl")
+        return _downloadLab.route(segments.sliced(2), request);
     if (segments.size() == 3 && segments[1] == u"status") {
         bool ok = false;
         const int status = segments[2].toInt(&ok);
@@ -144,9 +144,10 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
     }
     if (name == u"truncated.m3u" || name == u"stall.m3u") {
         const QByteArray whole = demoPlaylist();
-        HttpResponse response = playlistResponse(whole.first(whole.size() / 3));
+        HttpResponse response = playlistResponse(whole);
         const bool truncated = name == u"truncated.m3u";
-        response.setDelivery(truncated ? HttpResponse::Delivery::CutShort : HttpResponse::Delivery::Stall, whole.size());
+        response.endBodyEarly(truncated ? HttpResponse::Delivery::CutShort : HttpResponse::Delivery::Stall,
+                              whole.size() / 3);
         return response;
     }
     if (name == u"hang.m3u") // not even the head, unlike stall.m3u
@@ -186,43 +187,15 @@ HttpResponse PortalRouter::routeLive(const QStringList &segments, const HttpRequ
 
 HttpResponse PortalRouter::serveMediaFile(const QStringList &pieces, const HttpRequest &request) const
 {
-    if (pieces.isEmpty())
-        return HttpResponse::text(404);
-    for (const QString &piece : pieces)
-        if (!isSafePathPiece(piece))
-            return HttpResponse::text(400, "Refusing a path outside the media folder\n");
-
-    const QString root = QFileInfo(_config.mediaDir).canonicalFilePath();
-    if (root.isEmpty())
-        return HttpResponse::text(404);
-    // Also keeps symbolic links from leading out of the folder.
-    const QString path = QFileInfo(root + u'/' + pieces.join(u'/')).canonicalFilePath();
-    if (path.isEmpty() || !path.startsWith(root + u'/') || !QFileInfo(path).isFile())
-        return HttpResponse::text(404);
-    return serveFile(path, request);
-}
-
-HttpResponse PortalRouter::serveFile(const QString &path, const HttpRequest &request) const
-{
-    const qint64 size = QFileInfo(path).size();
+    std::variant<QString, HttpResponse> found = _mediaFolder.find(pieces);
+    if (auto *failure = std::get_if<HttpResponse>(&found))
+        return std::move(*failure);
+    const QString &path = std::get<QString>(found);
     const QByteArray type = contentTypeForFileName(path);
-    const ByteRange range = ByteRange::parse(request.header("range"), size);
-
-    HttpResponse response;
-    switch (range.kind()) {
-    case ByteRange::Kind::Whole:
-        response = HttpResponse::file(200, type, path, 0, size);
-        break;
-    case ByteRange::Kind::Partial:
-        response = HttpResponse::file(206, type, path, range.first(), range.length());
-        response.addHeader("Content-Range", "bytes " + QByteArray::number(range.first()) + '-'
-                                                + QByteArray::number(range.last()) + '/' + QByteArray::number(size));
-        break;
-    case ByteRange::Kind::Unsatisfiable:
-        response = HttpResponse::text(416);
-        response.addHeader("Content-Range", "bytes */" + QByteArray::number(size));
-        break;
-    }
+    HttpResponse response = rangedResponse(request.header("range"), QFileInfo(path).size(),
+                                           [&](int status, qint64 offset, qint64 length) {
+                                               return HttpResponse::file(status, type, path, offset, length);
+                                           });
     response.addHeader("Accept-Ranges", "bytes");
     return response;
 }

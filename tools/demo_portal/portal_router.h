@@ -1,7 +1,9 @@
 #pragma once
 
+#include "download_lab.h"
 #include "http_request.h"
 #include "http_response.h"
+#include "media_folder.h"
 #include "popular_channels.h"
 #include "stall_switch.h"
 
@@ -15,9 +17,10 @@ namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
 // HLS playlists and their segments, the files of the media folder, the popular channels and the
-// fault-injection routes under "/test/". Everything else is 404. Holds the portal's one piece of
-// state: whether "/test/live/stall" has stalled the live channels (until "/test/live/resume").
-// Their playlists then stop advancing and their segments are held without an answer.
+// fault-injection routes under "/test/", the download test area among them. Everything else is
+// 404. Holds the portal's state: the download area's counts, and whether "/test/live/stall" has
+// stalled the live channels (until "/test/live/resume"). Their playlists then stop advancing and
+// their segments are held without an answer.
 class PortalRouter
 {
 public:
@@ -43,15 +46,16 @@ private:
                                          PopularChannels::Fault popularFault);
     [[nodiscard]] HttpResponse routeTest(const QStringList &segments, const HttpRequest &request);
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
-    // A file of the media folder by its relative path pieces; refuses to leave the folder.
+    // A file of the media folder by its relative path pieces.
     [[nodiscard]] HttpResponse serveMediaFile(const QStringList &pieces, const HttpRequest &request) const;
-    [[nodiscard]] HttpResponse serveFile(const QString &path, const HttpRequest &request) const;
     [[nodiscard]] QByteArray demoPlaylist(int entryLimit = -1, bool windowsStyle = false) const;
     [[nodiscard]] QUrl mediaBase() const;
 
     Config _config;
     Clock _clock;
+    MediaFolder _mediaFolder;
     StallSwitch _liveStall;
+    DownloadLab _downloadLab;
 };
 
 } // namespace DemoPortalDetail
