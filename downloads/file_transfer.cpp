@@ -201,7 +201,8 @@ void FileTransfer::onFinished()
         _result.errorString = u"Cannot write %1: %2"_s.arg(_file.fileName(), _file.errorString());
     }
     _file.close();
-    if (_result.ok())
+    // What reached the file counts, also when the transfer broke off: a continuation starts there.
+    if (_answerChecked && !_request.headOnly)
         reportProgress(true);
     Q_EMIT finished(_result);
 }

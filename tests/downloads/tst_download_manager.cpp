@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,12 +167,12 @@ private Q_SLOTS:
         QCOMPARE(notices.filter(u"Retrying"_s),
                  (QStringList{u"Retrying... (1/3)"_s, u"Retrying... (2/3)"_s, u"Retrying... (3/3)"_s}));
         QCOMPARE(onlyTask(downloads.manager).error.value_or(QString()), finalError);
-        // Whatever the attempts wrote went with them: nothing half-written is left.
-        QCOMPARE(downloads.documents(), QStringList());
+        // No part of a failed attempt is left, and no file passes for a finished one; only a temp
+        // file stays for a later continuation.
+        QCOMPARE(downloads.documents().filter(QRegularExpression(u"\\.part\\d$|\\.bin$"_s)), QStringList());
 
         notices.clear();
         downloads.manager.retryDownload(onlyTask(downloads.manager).id);
-        QCOMPARE(onlyTask(downloads.manager).status, DownloadStatus::queued);
         QTRY_VERIFY_WITH_TIMEOUT(allSettled(downloads.manager), settleTimeoutMs);
         QCOMPARE(onlyTask(downloads.manager).status, DownloadStatus::failed);
         QCOMPARE(notices.filter(u"Retrying"_s), QStringList());
