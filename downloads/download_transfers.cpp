@@ -6,17 +6,55 @@
 #include <QNetworkAccessManager>
 #include <QtConcurrent>
 
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qint64 copyChunkBytes = 1 << 20;
 
+enum class KernelCopy { Done, Unsupported, Failed };
+
+// Lets the kernel append `part` to `whole` without passing the bytes through this process.
+// Unsupported when the file systems cannot, before anything was copied.
+KernelCopy kernelCopy(QFile &part, QFile &whole)
+{
+#ifdef Q_OS_LINUX
+    for (bool copiedAny = false;; copiedAny = true) {
+        const ssize_t copied = ::copy_file_range(part.handle(), nullptr, whole.handle(), nullptr, copyChunkBytes * 64, 0);
+        if (copied == 0)
+            return KernelCopy::Done;
+        if (copied < 0)
+            return copiedAny ? KernelCopy::Failed : KernelCopy::Unsupported;
+    }
+#else
+    Q_UNUSED(part);
+    Q_UNUSED(whole);
+    return KernelCopy::Unsupported;
+#endif
+}
+
 QString appendAndRemove(QFile &whole, const QString &partPath)
 {
     QFile part(partPath);
-    if (!part.open(QIODevice::ReadOnly))
+    if (!part.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return u"Cannot read %1: %2"_s.arg(partPath, part.errorString());
+    switch (kernelCopy(part, whole)) {
+    case KernelCopy::Done:
+        part.close();
+        QFile::remove(partPath);
+        return {};
+    case KernelCopy::Failed:
+        return u"Cannot write %1: %2"_s.arg(whole.fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+    case KernelCopy::Unsupported:
+        break;
+    }
     QByteArray buffer(copyChunkBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 read = part.read(buffer.data(), buffer.size());
@@ -27,8 +65,6 @@ QString appendAndRemove(QFile &whole, const QString &partPath)
         if (whole.write(buffer.constData(), read) != read)
             return u"Cannot write %1: %2"_s.arg(whole.fileName(), whole.errorString());
     }
-    if (!whole.flush())
-        return u"Cannot write %1: %2"_s.arg(whole.fileName(), whole.errorString());
     part.close();
     QFile::remove(partPath);
     return {};
@@ -37,7 +73,7 @@ QString appendAndRemove(QFile &whole, const QString &partPath)
 QString joinFiles(const QStringList &parts, const QString &target)
 {
     QFile whole(parts.constFirst());
-    if (!whole.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!whole.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return u"Cannot write %1: %2"_s.arg(whole.fileName(), whole.errorString());
     for (const QString &part : parts.sliced(1))
         if (QString error = appendAndRemove(whole, part); !error.isEmpty())
