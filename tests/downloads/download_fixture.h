@@ -5,6 +5,7 @@
 
 #include "downloads/download_queue_store.h"
 #include "downloads/download_transfers.h"
+#include "downloads/velmo_background_service.h"
 #include "downloads/velmo_download_manager.h"
 #include "downloads/velmo_offline_store.h"
 #include "platform/preference_store.h"
@@ -37,13 +38,14 @@ inline QByteArray contentOf(const QString &path)
 
 struct Downloads
 {
-    Downloads(const QString &dataDir, VelmoDownloadManager::Options options, FileTransfer::Timeouts timeouts = {})
+    Downloads(const QString &dataDir, VelmoDownloadManager::Options options, FileTransfer::Timeouts timeouts = {},
+              VelmoBackgroundService *background = nullptr)
         : documentsDir(QDir(dataDir).filePath(QStringLiteral("Documents")))
         , preferences(QDir(dataDir).filePath(QStringLiteral("preferences.json")))
         , transfers(timeouts)
         , offline(preferences)
         , queueStore(preferences)
-        , manager(withDocuments(std::move(options)), transfers, offline, &queueStore, nullptr, &wakeLock)
+        , manager(withDocuments(std::move(options)), transfers, offline, &queueStore, background, &wakeLock)
     {
     }
 

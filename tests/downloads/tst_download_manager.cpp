@@ -4,6 +4,9 @@
 #include "download_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
 
+#include "platform/desktop_notifications.h"
+
+#include <QDBusConnection>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -15,6 +18,24 @@
 
 using namespace Qt::StringLiterals;
 using namespace DownloadFixture;
+
+// A stand-in for the desktop's notification service, on a connection of its own.
+class FakeNotifications : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList shown; // "summary|body"
+
+public Q_SLOTS:
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        shown.append(summary + u'|' + body);
+        return uint(shown.size());
+    }
+};
 
 Q_DECLARE_METATYPE(DownloadStatus)
 
@@ -256,6 +277,25 @@ private Q_SLOTS:
         QCOMPARE(downloads.manager.completedCount(), 4);
         QVERIFY(!downloads.manager.isProcessing());
         QVERIFY(!downloads.wakeLock.isEnabled());
+    }
+
+    // When the queue has run, the desktop hears how many files are ready.
+    void theFinishedQueueIsAnnounced()
+    {
+        QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"notifications"_s);
+        FakeNotifications service;
+        QVERIFY(desktop.registerObject(u"/org/freedesktop/Notifications"_s, &service, QDBusConnection::ExportAllSlots));
+        QVERIFY(desktop.registerService(u"org.freedesktop.Notifications"_s));
+        DesktopNotifications notifications(u"Velmo Player"_s);
+        VelmoBackgroundService background(&notifications);
+
+        serve(u"dl/announced.bin"_s, 10'000);
+        QTemporaryDir data;
+        Downloads downloads(data.path(), quickRetries(), {}, &background);
+        downloads.manager.addToQueue({u"Announced"_s, {}, url(u"-"_s, u"dl/announced.bin"_s)});
+        QTRY_COMPARE_WITH_TIMEOUT(service.shown, QStringList{u"Downloads finished|1 download is ready in Offline content"_s},
+                                  settleTimeoutMs);
+        desktop.unregisterService(u"org.freedesktop.Notifications"_s);
     }
 
     // Cancelling stops the transfers and removes the parts; a retry downloads the file anew.
