@@ -4,6 +4,7 @@
 #include <QCoroSignal>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QtConcurrent>
 
 #include <cerrno>
@@ -196,9 +197,11 @@ QCoro::Task<QList<TransferResult>> DownloadTransfers::runTogether(QList<Transfer
     }
     _batches.append(&batch);
 
+    QPointer<DownloadTransfers> self(this);
     co_await qCoro(&batch, &Batch::done);
 
-    if (_batches.removeOne(&batch)) // else the thread is gone, and the transfers with it
+    // Else the transfers' thread is gone, and the transfers with it (this may be gone too).
+    if (self && self->_batches.removeOne(&batch))
         for (FileTransfer *transfer : std::as_const(batch.transfers))
             transfer->deleteLater();
     co_return batch.results;
