@@ -122,6 +122,12 @@ QList<Entry> playlistEntries()
         {{}, u"Demo Voyage (2024)"_s, u"Movies"_s, u"logos/film1.png"_s, absolute,
          media(filmPlainMp4(), u"Demo.Voyage.2024.2160p.4K.8.4GB.mp4"_s)},
         {{}, u"Demo Classic (1999)"_s, u"Movies"_s, {}, absolute, media(filmAvi())},
+        // For trying downloads: a film from a slow mirror (a download to watch, cancel and retry)
+        // and one from a mirror that always fails (the automatic retries).
+        {{}, u"Demo Slow Mirror (2020)"_s, u"Movies"_s, u"logos/film2.png"_s, absolute,
+         u"/test/dl/rate40000"_s + media(filmWithTracksMkv())},
+        {{}, u"Demo Broken Mirror (2020)"_s, u"Movies"_s, u"logos/film3.png"_s, absolute,
+         u"/test/dl/fail"_s + media(filmPlainMp4())},
     };
 
     const QStringList shows = episodes();
