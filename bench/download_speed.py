@@ -9,12 +9,15 @@ velmo-tool download the player's manager runs:
      memory it had when the download began).
 Every download is compared byte for byte with curl's copy (or checked for its size).
 
-    bench/download_speed.py [--build build] [--size-mb 200] [--rate-mb 40] [--big-mb 1024]
+Times are medians of RUNS runs, curl and velmo-tool taking turns.
+
+    bench/download_speed.py [--build build] [--size-mb 200] [--rate-mb 40] [--big-mb 1024] [--runs 5]
 """
 import argparse
 import filecmp
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -96,6 +99,7 @@ def main():
     parser.add_argument("--size-mb", type=int, default=200)
     parser.add_argument("--rate-mb", type=int, default=40)
     parser.add_argument("--big-mb", type=int, default=1024)
+    parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
     tool = os.path.join(args.build, "tools/velmo_tool/velmo-tool")
     work = tempfile.mkdtemp(prefix="velmo-download-bench-")
@@ -106,17 +110,20 @@ def main():
         limited = f"{base}/test/dl/rate{args.rate_mb * 1_000_000}/blob/{size}.bin"
         reference = os.path.join(work, "curl.bin")
 
-        curl_plain = curl(plain, reference)
-        ours_plain, path = velmo(tool, plain, os.path.join(work, "plain"))
-        if not filecmp.cmp(reference, path, shallow=False):
-            sys.exit("the ranged download differs from curl's")
-        curl_limited = curl(limited, reference)
-        ours_limited, path = velmo(tool, limited, os.path.join(work, "limited"))
-        if not filecmp.cmp(reference, path, shallow=False):
-            sys.exit("the limited download differs from curl's")
+        def compare(url, folder):
+            curl_times, our_times = [], []
+            for _ in range(args.runs):
+                curl_times.append(curl(url, reference))
+                seconds, path = velmo(tool, url, folder)
+                our_times.append(seconds)
+                if not filecmp.cmp(reference, path, shallow=False):
+                    sys.exit(f"the download of {url} differs from curl's")
+                shutil.rmtree(folder)
+            return statistics.median(curl_times), statistics.median(our_times)
+
+        curl_plain, ours_plain = compare(plain, os.path.join(work, "plain"))
+        curl_limited, ours_limited = compare(limited, os.path.join(work, "limited"))
         os.remove(reference)
-        shutil.rmtree(os.path.join(work, "plain"))
-        shutil.rmtree(os.path.join(work, "limited"))
 
         big = args.big_mb * 1024 * 1024
         growth, baseline = memory_growth_mb(tool, f"{base}/test/dl/-/blob/{big}.bin", os.path.join(work, "big"))
