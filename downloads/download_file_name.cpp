@@ -59,12 +59,11 @@ QString DownloadFileName::safe(const QString &name, const QString &fallback)
         plain.remove(0, 1);
     while (plain.endsWith(u'.') || plain.endsWith(u' '))
         plain.chop(1);
-    plain = bounded(plain);
     if (plain.isEmpty())
         return fallback;
     if (isWindowsDeviceName(plain))
         plain.prepend(u'_');
-    return plain;
+    return bounded(plain);
 }
 
 QString DownloadFileName::fromUrl(const QString &url, const QString &taskId)

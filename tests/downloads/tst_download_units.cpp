@@ -62,6 +62,10 @@ private Q_SLOTS:
         const QString name = DownloadFileName::safe(QString(300, u'a') + u".mkv"_s, u"x"_s);
         QCOMPARE(name.size(), 160);
         QVERIFY(name.endsWith(u".mkv"_s));
+        // A device name is made safe before the length is bounded.
+        const QString device = DownloadFileName::safe(u"CON."_s + QString(300, u'b'), u"x"_s);
+        QCOMPARE(device.size(), 160);
+        QVERIFY(device.startsWith(u"_CON."_s));
     }
 
     // A name is taken by a file, by the part and temp files of an unfinished download, and by a
