@@ -20,7 +20,7 @@ QString OfflineContentItem::toJsonText() const
         {u"logoUrl"_s, JsonText::quoted(logoUrl)},
         {u"filePath"_s, JsonText::quoted(filePath)},
         {u"sourceUrl"_s, JsonText::quoted(sourceUrl)},
-        {u"downloadedAt"_s, JsonText::quoted(downloadedAt.toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s))},
+        {u"downloadedAt"_s, JsonText::quoted(downloadedAt.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s))},
     });
 }
 
@@ -35,8 +35,10 @@ std::optional<OfflineContentItem> OfflineContentItem::fromJsonText(const QString
     item.logoUrl = object.value(u"logoUrl"_s).toString();
     item.filePath = object.value(u"filePath"_s).toString();
     item.sourceUrl = object.value(u"sourceUrl"_s).toString();
-    item.downloadedAt = QDateTime::fromString(object.value(u"downloadedAt"_s).toString(), Qt::ISODateWithMs);
-    if (!item.downloadedAt.isValid())
-        item.downloadedAt = unknownTime;
+    // A text with a zone designator (not ours) still names a moment: it reads as that moment's
+    // local time, so that writing it back does not move it.
+    const QDateTime downloadedAt =
+        QDateTime::fromString(object.value(u"downloadedAt"_s).toString(), Qt::ISODateWithMs);
+    item.downloadedAt = downloadedAt.isValid() ? downloadedAt.toLocalTime() : unknownTime;
     return item;
 }

@@ -21,10 +21,12 @@ Rectangle {
     }
 
     function loadScreen() {
-        // The home screen works with the browsing services; the others have none of their own yet.
+        // Each screen that has landed gets its layer's services; the others have none yet.
         const properties = { title: navigation.screenTitle }
         if (navigation.drawerIndex === NavigationHomeScreen.HOME)
             properties.services = view.services.browse
+        else if (navigation.drawerIndex === NavigationHomeScreen.Testing)
+            properties.services = view.services.downloads
         screen.setSource(navigation.screenSource, properties)
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "preference_store.h"
+#include "velmo_offline_store.h"
 #include "velmo_playlist_store.h"
 #include "velmo_watch_history_service.h"
 
@@ -10,8 +11,9 @@
 #include <optional>
 
 // What the killed-writer test writes and reads back: write n of the loop adds saved playlist n
-// ("List n", at the front) or moves the film of the watch history to n minutes, in turns. A state
-// is (playlists, history minutes); the loop goes (0,0) (1,0) (1,1) (2,1) (2,2) ...
+// ("List n", at the front), moves the film of the watch history to n minutes, or adds offline
+// record n (at the end), in turns. A state is (playlists, history minutes, offline records); the
+// loop goes (0,0,0) (1,0,0) (1,1,0) (1,1,1) (2,1,1) (2,2,1) ...
 namespace StoreState {
 
 inline QString playlistAddress(qsizetype n)
@@ -19,21 +21,31 @@ inline QString playlistAddress(qsizetype n)
     return QStringLiteral("http://127.0.0.1:9/list-%1.m3u").arg(n);
 }
 inline const QString filmSource = QStringLiteral("http://127.0.0.1:9/film.mkv");
+inline QString offlinePath(qsizetype n)
+{
+    return QStringLiteral("/downloads/film-%1.mp4").arg(n);
+}
 
 struct State
 {
     qsizetype playlists = 0;
     qsizetype historyMinutes = 0;
+    qsizetype offlineItems = 0;
     friend bool operator==(const State &, const State &) = default;
 
     [[nodiscard]] State next() const
     {
-        return historyMinutes < playlists ? State{playlists, playlists} : State{playlists + 1, historyMinutes};
+        if (historyMinutes < playlists)
+            return {playlists, playlists, offlineItems};
+        if (offlineItems < playlists)
+            return {playlists, historyMinutes, playlists};
+        return {playlists + 1, historyMinutes, offlineItems};
     }
 };
 
 // The state the store holds, or nothing when what it holds is not a state of the loop (a list out
-// of order, a history that does not belong, a file that was set aside).
+// of order, a history that does not belong, a record that cannot be read, a file that was set
+// aside).
 inline std::optional<State> read(PreferenceStore &store)
 {
     if (!store.loadWarning().isEmpty())
@@ -48,7 +60,15 @@ inline std::optional<State> read(PreferenceStore &store)
     const qsizetype minutes = history.items().isEmpty()
         ? 0
         : qsizetype(std::chrono::duration_cast<std::chrono::minutes>(history.items().constFirst().position).count());
-    return State{playlists.size(), minutes};
+    const VelmoOfflineStore offline(store);
+    const QList<OfflineContentItem> records = offline.loadItems();
+    if (offline.unreadableCount() > 0)
+        return std::nullopt;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records.at(i).filePath != offlinePath(i + 1))
+            return std::nullopt;
+    }
+    return State{playlists.size(), minutes, records.size()};
 }
 
 // Makes `state.next()` out of `state` with one write.
@@ -57,6 +77,11 @@ inline void writeNext(PreferenceStore &store, const State &state)
     const State next = state.next();
     if (next.playlists != state.playlists) {
         VelmoPlaylistStore(store).addPlaylist(playlistAddress(next.playlists), QStringLiteral("List %1").arg(next.playlists));
+        return;
+    }
+    if (next.offlineItems != state.offlineItems) {
+        VelmoOfflineStore(store).addItem({QStringLiteral("Film %1").arg(next.offlineItems), QString(),
+                                          offlinePath(next.offlineItems), filmSource, QDateTime::currentDateTime()});
         return;
     }
     WatchHistoryService history(store);

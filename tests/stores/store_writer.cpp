@@ -1,6 +1,6 @@
 // Writes the preference store given as its argument in a loop, for ever: one step of the loop of
-// store_state.h at a time, printing "<playlists> <minutes>" once each write is complete. The
-// killed-writer test kills it at random moments.
+// store_state.h at a time, printing "<playlists> <minutes> <offline records>" once each write is
+// complete. The killed-writer test kills it at random moments.
 
 #include "store_state.h"
 
@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
     for (;;) {
         StoreState::writeNext(store, *state);
         *state = state->next();
-        std::printf("%lld %lld\n", static_cast<long long>(state->playlists), static_cast<long long>(state->historyMinutes));
+        std::printf("%lld %lld %lld\n", static_cast<long long>(state->playlists),
+                    static_cast<long long>(state->historyMinutes), static_cast<long long>(state->offlineItems));
         std::fflush(stdout);
     }
 }

@@ -1,7 +1,7 @@
-// The stores after a crash: a writer process saving playlists and watch history in turns is
-// killed at random moments, a few hundred times. After every kill the preference file loads, and
-// holds the state of the last write the writer finished or of the one it was in: never a mix of
-// two, never empty, never set aside as damaged.
+// The stores after a crash: a writer process saving playlists, watch history and offline records
+// in turns is killed at random moments, a few hundred times. After every kill the preference file
+// loads, and holds the state of the last write the writer finished or of the one it was in: never
+// a mix of two, never empty, never set aside as damaged.
 
 #include "store_state.h"
 #include "tests/support/killed_writer.h"
@@ -20,9 +20,9 @@ constexpr int kills = 300;
 std::optional<StoreState::State> parseLine(const QByteArray &line)
 {
     const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 2)
+    if (fields.size() != 3)
         return std::nullopt;
-    return StoreState::State{fields.at(0).toLongLong(), fields.at(1).toLongLong()};
+    return StoreState::State{fields.at(0).toLongLong(), fields.at(1).toLongLong(), fields.at(2).toLongLong()};
 }
 
 } // namespace
@@ -49,10 +49,12 @@ private Q_SLOTS:
             const std::optional<StoreState::State> found = StoreState::read(store);
             QVERIFY2(found, qPrintable(u"kill %1: the store holds no state of the loop (%2)"_s.arg(kill).arg(store.loadWarning())));
             QVERIFY2(*found == *reported || *found == reported->next(),
-                     qPrintable(u"kill %1: the writer had written (%2, %3), the store holds (%4, %5)"_s.arg(kill)
-                                    .arg(reported->playlists).arg(reported->historyMinutes)
-                                    .arg(found->playlists).arg(found->historyMinutes)));
-            QVERIFY(found->playlists >= before.playlists); // nothing written before is lost
+                     qPrintable(u"kill %1: the writer had written (%2, %3, %4), the store holds (%5, %6, %7)"_s
+                                    .arg(kill)
+                                    .arg(reported->playlists).arg(reported->historyMinutes).arg(reported->offlineItems)
+                                    .arg(found->playlists).arg(found->historyMinutes).arg(found->offlineItems)));
+            // Nothing written before is lost.
+            QVERIFY(found->playlists >= before.playlists && found->offlineItems >= before.offlineItems);
             interrupted += *found == reported->next() ? 1 : 0;
             before = *found;
         }

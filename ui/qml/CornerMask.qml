@@ -1,7 +1,7 @@
 import QtQuick
 
-// Paints `color` outside a rounded rectangle: laid over a live video (which cannot be clipped to a
-// rounded shape without a shader effect), it shows the video with rounded corners on a plain
+// Paints `color` outside a rounded rectangle: laid over a live video or a picture (which cannot be
+// clipped to a rounded shape without a shader effect), it shows it with rounded corners on a plain
 // background of that colour.
 Canvas {
     id: mask
