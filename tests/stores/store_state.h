@@ -1,6 +1,7 @@
 #pragma once
 
 #include "preference_store.h"
+#include "download_queue_store.h"
 #include "velmo_offline_store.h"
 #include "velmo_playlist_store.h"
 #include "velmo_watch_history_service.h"
@@ -11,9 +12,10 @@
 #include <optional>
 
 // What the killed-writer test writes and reads back: write n of the loop adds saved playlist n
-// ("List n", at the front), moves the film of the watch history to n minutes, or adds offline
-// record n (at the end), in turns. A state is (playlists, history minutes, offline records); the
-// loop goes (0,0,0) (1,0,0) (1,1,0) (1,1,1) (2,1,1) (2,2,1) ...
+// ("List n", at the front), moves the film of the watch history to n minutes, adds offline
+// record n (at the end), or queues download n (at the end), in turns. A state is (playlists,
+// history minutes, offline records, queued downloads); the loop goes (0,0,0,0) (1,0,0,0)
+// (1,1,0,0) (1,1,1,0) (1,1,1,1) (2,1,1,1) ...
 namespace StoreState {
 
 inline QString playlistAddress(qsizetype n)
@@ -25,21 +27,28 @@ inline QString offlinePath(qsizetype n)
 {
     return QStringLiteral("/downloads/film-%1.mp4").arg(n);
 }
+inline QString downloadAddress(qsizetype n)
+{
+    return QStringLiteral("http://127.0.0.1:9/download-%1.mp4").arg(n);
+}
 
 struct State
 {
     qsizetype playlists = 0;
     qsizetype historyMinutes = 0;
     qsizetype offlineItems = 0;
+    qsizetype queuedDownloads = 0;
     friend bool operator==(const State &, const State &) = default;
 
     [[nodiscard]] State next() const
     {
         if (historyMinutes < playlists)
-            return {playlists, playlists, offlineItems};
+            return {playlists, playlists, offlineItems, queuedDownloads};
         if (offlineItems < playlists)
-            return {playlists, historyMinutes, playlists};
-        return {playlists + 1, historyMinutes, offlineItems};
+            return {playlists, historyMinutes, playlists, queuedDownloads};
+        if (queuedDownloads < playlists)
+            return {playlists, historyMinutes, offlineItems, playlists};
+        return {playlists + 1, historyMinutes, offlineItems, queuedDownloads};
     }
 };
 
@@ -68,7 +77,12 @@ inline std::optional<State> read(PreferenceStore &store)
         if (records.at(i).filePath != offlinePath(i + 1))
             return std::nullopt;
     }
-    return State{playlists.size(), minutes, records.size()};
+    const QList<DownloadTask> queue = DownloadQueueStore(store).load();
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        if (queue.at(i).item.url != downloadAddress(i + 1))
+            return std::nullopt;
+    }
+    return State{playlists.size(), minutes, records.size(), queue.size()};
 }
 
 // Makes `state.next()` out of `state` with one write.
@@ -77,6 +91,16 @@ inline void writeNext(PreferenceStore &store, const State &state)
     const State next = state.next();
     if (next.playlists != state.playlists) {
         VelmoPlaylistStore(store).addPlaylist(playlistAddress(next.playlists), QStringLiteral("List %1").arg(next.playlists));
+        return;
+    }
+    if (next.queuedDownloads != state.queuedDownloads) {
+        DownloadQueueStore queue(store);
+        QList<DownloadTask> tasks = queue.load();
+        DownloadTask task;
+        task.id = QString::number(next.queuedDownloads);
+        task.item = {QStringLiteral("Download %1").arg(next.queuedDownloads), QString(), downloadAddress(next.queuedDownloads)};
+        tasks.append(task);
+        queue.save(tasks);
         return;
     }
     if (next.offlineItems != state.offlineItems) {

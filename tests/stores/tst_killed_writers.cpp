@@ -1,4 +1,5 @@
-// The stores after a crash: a writer process saving playlists, watch history and offline records
+// The stores after a crash: a writer process saving playlists, watch history, offline records
+// and the download queue
 // in turns is killed at random moments, a few hundred times. After every kill the preference file
 // loads, and holds the state of the last write the writer finished or of the one it was in: never
 // a mix of two, never empty, never set aside as damaged.
@@ -20,9 +21,10 @@ constexpr int kills = 300;
 std::optional<StoreState::State> parseLine(const QByteArray &line)
 {
     const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 3)
+    if (fields.size() != 4)
         return std::nullopt;
-    return StoreState::State{fields.at(0).toLongLong(), fields.at(1).toLongLong(), fields.at(2).toLongLong()};
+    return StoreState::State{fields.at(0).toLongLong(), fields.at(1).toLongLong(), fields.at(2).toLongLong(),
+                             fields.at(3).toLongLong()};
 }
 
 } // namespace
@@ -49,12 +51,15 @@ private Q_SLOTS:
             const std::optional<StoreState::State> found = StoreState::read(store);
             QVERIFY2(found, qPrintable(u"kill %1: the store holds no state of the loop (%2)"_s.arg(kill).arg(store.loadWarning())));
             QVERIFY2(*found == *reported || *found == reported->next(),
-                     qPrintable(u"kill %1: the writer had written (%2, %3, %4), the store holds (%5, %6, %7)"_s
+                     qPrintable(u"kill %1: the writer had written (%2, %3, %4, %5), the store holds (%6, %7, %8, %9)"_s
                                     .arg(kill)
                                     .arg(reported->playlists).arg(reported->historyMinutes).arg(reported->offlineItems)
-                                    .arg(found->playlists).arg(found->historyMinutes).arg(found->offlineItems)));
+                                    .arg(reported->queuedDownloads)
+                                    .arg(found->playlists).arg(found->historyMinutes).arg(found->offlineItems)
+                                    .arg(found->queuedDownloads)));
             // Nothing written before is lost.
-            QVERIFY(found->playlists >= before.playlists && found->offlineItems >= before.offlineItems);
+            QVERIFY(found->playlists >= before.playlists && found->offlineItems >= before.offlineItems
+                    && found->queuedDownloads >= before.queuedDownloads);
             interrupted += *found == reported->next() ? 1 : 0;
             before = *found;
         }
