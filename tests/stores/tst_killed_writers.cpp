@@ -1,8 +1,7 @@
-// The stores after a crash: a writer process saving playlists, watch history, offline records
-// and the download queue
-// in turns is killed at random moments, a few hundred times. After every kill the preference file
-// loads, and holds the state of the last write the writer finished or of the one it was in: never
-// a mix of two, never empty, never set aside as damaged.
+// The stores after a crash: a writer process saving playlists, watch history, offline records and
+// the download queue in turns is killed at random moments, a few hundred times. After every kill
+// the preference file loads, and holds the state of the last write the writer finished or of the
+// one it was in: never a mix of two, never empty, never set aside as damaged.
 
 #include "store_state.h"
 #include "tests/support/killed_writer.h"
