@@ -74,7 +74,8 @@ QString appendAndRemove(QFile &whole, const QString &partPath)
 QString joinFiles(const QStringList &parts, const QString &target)
 {
     QFile whole(parts.constFirst());
-    if (!whole.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    // Not opened for appending: the kernel's copy refuses a file opened so.
+    if (!whole.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !whole.seek(whole.size()))
         return u"Cannot write %1: %2"_s.arg(whole.fileName(), whole.errorString());
     for (const QString &part : parts.sliced(1))
         if (QString error = appendAndRemove(whole, part); !error.isEmpty())
