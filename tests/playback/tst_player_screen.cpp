@@ -162,6 +162,30 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(screen->subtitleText().isEmpty(), startTimeoutMs);
     }
 
+    // An offline item is played from its file path, which libmpv opens as it is (no URL decoding:
+    // "#" and "%" are part of the name) and which keys its progress in the watch history.
+    void playsALocalFileByItsPath()
+    {
+        QTemporaryDir downloads;
+        const QString path = downloads.filePath(u"Offline film #1 – 100% Zoë.mp4"_s);
+        std::unique_ptr<QNetworkReply> reply(_network.get(QNetworkRequest(QUrl(media(DemoCatalog::filmPlainMp4())))));
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) > 0);
+        file.close();
+
+        FakePlayerClock clock;
+        PlaybackServicesFixture fixture(&clock);
+        const auto screen = startScreen(path, -1, &fixture);
+        QVERIFY(screen);
+        QVERIFY(!screen->isLiveStream());
+        QVERIFY(waitPlayingAt(*screen, 1.0));
+        QCOMPARE(screen->engine()->readProperty("path"), path);
+        clock.advance(10s);
+        QVERIFY(fixture.history.getPosition(path));
+        QCOMPARE(fixture.history.items().first().source, path);
+    }
+
     void liveChannelGetsTheLiveProfile()
     {
         const auto screen = startScreen(liveChannel());
