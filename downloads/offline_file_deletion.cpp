@@ -21,17 +21,18 @@ bool isInside(const QString &canonicalFile, const QString &folder)
 
 } // namespace
 
-bool OfflineFileDeletion::deleteIfUnheld(const QString &filePath, const QString &documentsDir,
+void OfflineFileDeletion::deleteIfUnheld(const QString &filePath, const QString &documentsDir,
                                          const QList<OfflineContentItem> &remaining)
 {
     const QFileInfo file(filePath);
     if (filePath.isEmpty() || !file.isFile())
-        return false;
+        return;
     const QString canonicalFile = file.canonicalFilePath();
     if (!isInside(canonicalFile, documentsDir))
-        return false;
+        return;
     const bool held = std::any_of(remaining.cbegin(), remaining.cend(), [&](const OfflineContentItem &item) {
         return !item.filePath.isEmpty() && QFileInfo(item.filePath).canonicalFilePath() == canonicalFile;
     });
-    return !held && QFile::remove(canonicalFile);
+    if (!held)
+        QFile::remove(canonicalFile);
 }

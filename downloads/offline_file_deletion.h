@@ -12,7 +12,7 @@ namespace OfflineFileDeletion {
 
 // Deletes the file at `filePath` when it exists, lies inside `documentsDir` (both resolved to
 // their real paths, symbolic links and ".." included) and no record of `remaining` names the same
-// file. True when it was deleted; any failure leaves the file as it is.
-bool deleteIfUnheld(const QString &filePath, const QString &documentsDir, const QList<OfflineContentItem> &remaining);
+// file. A file that cannot be deleted stays as it is.
+void deleteIfUnheld(const QString &filePath, const QString &documentsDir, const QList<OfflineContentItem> &remaining);
 
 } // namespace OfflineFileDeletion

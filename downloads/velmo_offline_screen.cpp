@@ -85,5 +85,5 @@ void VelmoOfflineScreen::deleteItem(const QString &filePath)
     }
     OfflineFileDeletion::deleteIfUnheld(filePath, _services->documentsDir(), store.loadItems());
     _load();
-    _notice.show(u"Deleted offline item"_s, 4000);
+    _notice.show(u"Deleted offline item"_s); // for the notice's usual 4 s
 }
