@@ -9,6 +9,7 @@
 #include "velmo_watch_history_service.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <chrono>
@@ -101,6 +102,10 @@ void VelmoMovaPlayerScreen::firstFrameDrawn()
 
 bool VelmoMovaPlayerScreen::_detectLiveStream(const QString &url)
 {
+    // A file on disk (an offline download) has an end, whatever its name says: a recorded ".ts"
+    // or a folder named "live..." must not get the live profile and its re-opening at the end.
+    if (QDir::isAbsolutePath(url) || url.startsWith(u"file:"_s, Qt::CaseInsensitive))
+        return false;
     const QString lower = url.toLower();
     for (const char *mark : {".m3u8", "type=live", "/live", "=live"}) {
         if (lower.contains(QLatin1String(mark)))

@@ -93,6 +93,8 @@ private Q_SLOTS:
         QTest::newRow("mkv path") << u"http://h/films/a.mkv"_s << false;
         QTest::newRow("ts channel") << u"http://h/12345.ts"_s << true;
         QTest::newRow("local mp4") << u"/home/u/Videos/a.mp4"_s << false;
+        QTest::newRow("downloaded recording") << u"/home/u/live/Documents/news.ts"_s << false;
+        QTest::newRow("file URL") << u"file:///home/u/Documents/channel.ts"_s << false;
         QTest::newRow("live path wins over mp4") << u"http://h/live/a.mp4"_s << true;
         QTest::newRow("type=live in query") << u"http://h/get.php?type=LIVE&f.mp4"_s << true;
         QTest::newRow("upper-case AVI") << u"http://h/A.AVI"_s << false;
