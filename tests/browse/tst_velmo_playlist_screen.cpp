@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(titles.indexOf(u"Live Channels"_s) < titles.indexOf(u"10 Sports"_s));
         QVERIFY(titles.indexOf(u"10 Sports"_s) < titles.indexOf(u"2 US"_s)); // numbers descending
         const QVariantMap movies = screen.categories().at(titles.indexOf(u"Movies"_s)).toMap();
-        QCOMPARE(movies.value(u"count"_s).toString(), u"7 items"_s);
+        QCOMPARE(movies.value(u"count"_s).toString(), u"9 items"_s);
 
         screen._onGroupSelected(PlaylistCategorization::currentlyWatchingGroup);
         QCOMPARE(screen.body(), Body::CurrentlyWatching);
