@@ -3,7 +3,8 @@
 #include "settings.h"
 
 BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
-                               CredentialStore &credentials, WatchHistoryService &history, QObject *parent)
+                               CredentialStore &credentials, WatchHistoryService &history,
+                               VelmoDownloadManager &downloads, QObject *parent)
     : QObject(parent)
     , _settings(settings)
     , _network(network)
@@ -12,6 +13,7 @@ BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &
     , _portalUsers(settings.portalHttpsBase, credentials)
     , _agreement(preferences)
     , _history(history)
+    , _downloads(downloads)
 {
 }
 

@@ -15,11 +15,13 @@ class CredentialStore;
 class PreferenceStore;
 class QNetworkAccessManager;
 class Settings;
+class VelmoDownloadManager;
 class WatchHistoryService;
 
 // What the home and playlist screens work with: the settings, network access, the stores of
-// saved playlists, the sign-in and the agreement, and the watch history. Made once by the
-// application (or by a test, over stores of its own) and handed to every screen of this layer.
+// saved playlists, the sign-in and the agreement, the watch history, and the application's one
+// download manager. Made once by the application (or by a test, over stores of its own) and
+// handed to every screen of this layer.
 class BrowseServices : public QObject
 {
     Q_OBJECT
@@ -28,7 +30,8 @@ class BrowseServices : public QObject
 
 public:
     BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
-                   CredentialStore &credentials, WatchHistoryService &history, QObject *parent = nullptr);
+                   CredentialStore &credentials, WatchHistoryService &history, VelmoDownloadManager &downloads,
+                   QObject *parent = nullptr);
 
     [[nodiscard]] const Settings &settings() const { return _settings; }
     [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
@@ -37,6 +40,7 @@ public:
     [[nodiscard]] PortalUserAddress &portalUsers() { return _portalUsers; }
     [[nodiscard]] LegalAgreementStore &agreement() { return _agreement; }
     [[nodiscard]] WatchHistoryService &history() const { return _history; }
+    [[nodiscard]] VelmoDownloadManager &downloads() const { return _downloads; }
 
     // The screens' downloads (a playlist, the popular channels) give up when the connection is not
     // made, or no byte arrives, within these times: a server that stops answering ends in a
@@ -59,5 +63,6 @@ private:
     PortalUserAddress _portalUsers;
     LegalAgreementStore _agreement;
     WatchHistoryService &_history;
+    VelmoDownloadManager &_downloads;
     Timeouts _timeouts;
 };

@@ -173,6 +173,13 @@ VelmoPlaylistItem PlaylistRowsModel::itemAt(int row) const
     }
 }
 
+std::optional<SeasonGroup> PlaylistRowsModel::seasonAt(int row) const
+{
+    if (row < 0 || row >= int(_rows.size()) || _rows[size_t(row)].kind != Kind::SeasonCard)
+        return std::nullopt;
+    return _list->seasonGroup(_rows[size_t(row)].entry);
+}
+
 QString PlaylistRowsModel::groupedChannelId(const Row &row) const
 {
     return _liveRows[size_t(row.entry)].guideId;

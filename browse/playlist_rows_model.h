@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 // The playlist screen's list: one row per card or content row (PlaylistRows), its texts formed
 // when the view asks for them, so only the rows on screen ever cost anything. Opening or closing a
@@ -56,6 +57,8 @@ public:
     [[nodiscard]] PlaylistRows::Kind kindAt(int row) const { return _rows[size_t(row)].kind; }
     // The playlist entry a row plays, downloads or marks as favourite; null for rows that have none.
     [[nodiscard]] VelmoPlaylistItem itemAt(int row) const;
+    // The season of a season card's row; nothing for other rows.
+    [[nodiscard]] std::optional<SeasonGroup> seasonAt(int row) const;
     // The key that opens or closes the card of a row; empty for rows that are not cards.
     [[nodiscard]] QString cardKey(int row) const;
 

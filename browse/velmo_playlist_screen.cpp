@@ -1,12 +1,14 @@
 #include "velmo_playlist_screen.h"
 
 #include "detached_task.h"
+#include "download_task.h"
 #include "group_order.h"
 #include "http_client.h"
 #include "redacted_url.h"
 #include "settings.h"
 #include "store_error.h"
 #include "app_preferences_store.h"
+#include "velmo_download_manager.h"
 #include "velmo_service.h"
 #include "velmo_title_analysis.h"
 
@@ -72,6 +74,8 @@ VelmoPlaylistScreen::VelmoPlaylistScreen(QObject *parent)
     : QObject(parent)
     , _rows({&_categorization, &_expanded, &_favoriteNames})
 {
+    // The only action of this screen's messages is "View", after queuing downloads.
+    connect(&_notice, &TimedNotice::actionTriggered, this, &VelmoPlaylistScreen::showDownloadQueue);
 }
 
 VelmoPlaylistScreen::~VelmoPlaylistScreen()
@@ -85,6 +89,9 @@ void VelmoPlaylistScreen::setServices(BrowseServices *services)
         return;
     Q_ASSERT_X(!_services, "VelmoPlaylistScreen", "the services are set once");
     _services = services;
+    // Ends with the screen: a closed screen no longer follows the downloads.
+    connect(&_services->downloads(), &VelmoDownloadManager::changed, this, &VelmoPlaylistScreen::_onDownloadUpdate);
+    _onDownloadUpdate();
     Q_EMIT servicesChanged();
 }
 
@@ -410,19 +417,66 @@ void VelmoPlaylistScreen::showUnavailable(const QString &feature)
     _notice.show(feature + u" are not available yet"_s);
 }
 
-void VelmoPlaylistScreen::downloadRow(int)
+void VelmoPlaylistScreen::downloadRow(int row)
 {
-    showUnavailable(u"Downloads"_s);
+    const VelmoPlaylistItem item = _rows.itemAt(row);
+    if (!item.isNull())
+        _downloadItem(item);
 }
 
-void VelmoPlaylistScreen::downloadSeasonRow(int)
+void VelmoPlaylistScreen::downloadVersion(int version)
 {
-    showUnavailable(u"Downloads"_s);
+    if (version >= 0 && version < _versionItems.size())
+        _downloadItem(_versionItems.at(version));
 }
 
-void VelmoPlaylistScreen::downloadVersion(int)
+void VelmoPlaylistScreen::_downloadItem(const VelmoPlaylistItem &item)
 {
-    showUnavailable(u"Downloads"_s);
+    _services->downloads().addToQueue(DownloadItem::fromPlaylistItem(item));
+    _notice.showWithAction(u"Added \"%1\" to download queue"_s.arg(item.name()), u"View"_s);
+}
+
+void VelmoPlaylistScreen::downloadSeasonRow(int row)
+{
+    const std::optional<SeasonGroup> season = _rows.seasonAt(row);
+    if (!season)
+        return;
+    _seasonToDownload = season->episodes;
+    Q_EMIT seasonDownloadRequested(
+        u"Add all %1 episodes of %2 to download queue?"_s.arg(season->episodes.size()).arg(season->season));
+}
+
+void VelmoPlaylistScreen::confirmSeasonDownload()
+{
+    const QList<VelmoPlaylistItem> episodes = std::exchange(_seasonToDownload, {});
+    if (episodes.isEmpty())
+        return;
+    QList<DownloadItem> items;
+    for (const VelmoPlaylistItem &episode : episodes)
+        items.append(DownloadItem::fromPlaylistItem(episode));
+    _services->downloads().addMultipleToQueue(items);
+    _notice.showWithAction(u"Added %1 episodes to download queue"_s.arg(items.size()), u"View"_s);
+}
+
+void VelmoPlaylistScreen::showDownloadQueue()
+{
+    Q_EMIT downloadQueueRequested();
+}
+
+void VelmoPlaylistScreen::_onDownloadUpdate()
+{
+    const VelmoDownloadManager &manager = _services->downloads();
+    const DownloadCounts counts{!manager.queue().isEmpty(), manager.activeDownloads(),
+                                manager.queuedCount() + manager.activeDownloads()};
+    if (counts == _downloads)
+        return;
+    _downloads = counts;
+    Q_EMIT downloadsChanged();
+}
+
+QString VelmoPlaylistScreen::downloadQueueLabel() const
+{
+    return u"%1 in queue"_s.arg(_downloads.inQueue);
 }
 
 void VelmoPlaylistScreen::favoriteRow(int)

@@ -16,7 +16,9 @@
 // The channel browser of one playlist: loads it, sorts it (PlaylistCategorization) and holds
 // what the view shows — the category overview, a live channel group, the portal's "Currently
 // Watching" channels or the categorised cards — with the search text, the selected group, the open
-// cards and the version picker. Playing an entry is asked of the view through playRequested.
+// cards and the version picker. Playing an entry is asked of the view through playRequested, and
+// showing the download queue through downloadQueueRequested. Entries go to the application's
+// download manager, whose queue the screen's download button follows while the screen exists.
 class VelmoPlaylistScreen : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,11 @@ class VelmoPlaylistScreen : public QObject
     Q_PROPERTY(QVariantList versions READ versions NOTIFY versionsChanged FINAL)
     Q_PROPERTY(PlaylistRowsModel *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(TimedNotice *notice READ notice CONSTANT FINAL)
+    // The floating download button: shown while the manager's queue is not empty, with the number
+    // of running downloads in its badge and "{n} in queue" (queued and running) as its label.
+    Q_PROPERTY(bool hasDownloads READ hasDownloads NOTIFY downloadsChanged FINAL)
+    Q_PROPERTY(int activeDownloads READ activeDownloads NOTIFY downloadsChanged FINAL)
+    Q_PROPERTY(QString downloadQueueLabel READ downloadQueueLabel NOTIFY downloadsChanged FINAL)
 
 public:
     // What the body shows, chosen in this order.
@@ -48,7 +55,7 @@ public:
     ~VelmoPlaylistScreen() override;
 
     [[nodiscard]] BrowseServices *services() const { return _services; }
-    // Set once, before open().
+    // Set once, before open(). From then on the screen follows the download manager.
     void setServices(BrowseServices *services);
 
     [[nodiscard]] bool loading() const { return _loading; }
@@ -66,6 +73,9 @@ public:
     [[nodiscard]] QVariantList versions() const { return _versions; }
     [[nodiscard]] PlaylistRowsModel *rows() { return &_rows; }
     [[nodiscard]] TimedNotice *notice() { return &_notice; }
+    [[nodiscard]] bool hasDownloads() const { return _downloads.any; }
+    [[nodiscard]] int activeDownloads() const { return _downloads.active; }
+    [[nodiscard]] QString downloadQueueLabel() const;
 
     // The channels of the portal's popular-channels answer: nothing unless it is a 200 with
     // {"status": "success", "data": [...]}. Each channel: name, subtitle "{category} • {resolution}p"
@@ -90,10 +100,13 @@ public:
     Q_INVOKABLE void toggleRow(int row);     // open or close a card
     Q_INVOKABLE void downloadRow(int row);
     Q_INVOKABLE void favoriteRow(int row);
+    // Asks first: seasonDownloadRequested with the question; confirmSeasonDownload queues it.
     Q_INVOKABLE void downloadSeasonRow(int row);
+    Q_INVOKABLE void confirmSeasonDownload();
     Q_INVOKABLE void playVersion(int version);
     Q_INVOKABLE void downloadVersion(int version);
     Q_INVOKABLE void showUnavailable(const QString &feature);
+    Q_INVOKABLE void showDownloadQueue();
 
     void _startLoadingPlaylist();
     QCoro::Task<void> _loadPlaylist();
@@ -108,12 +121,18 @@ Q_SIGNALS:
     // The version picker opens over the versions property.
     void versionPickerRequested();
     void playRequested(const QString &title, const QString &logoUrl, const QString &url);
+    void downloadsChanged();
+    void downloadQueueRequested();
+    // The "Download Season" dialog opens with this question.
+    void seasonDownloadRequested(const QString &question);
 
 private:
     void _loadPlaylistHeroPreference();
     QCoro::Task<void> _loadPopularChannels();
     void _openItem(const VelmoPlaylistItem &item);
     void _showQualityOptions(const VelmoPlaylistItem &item);
+    void _downloadItem(const VelmoPlaylistItem &item);
+    void _onDownloadUpdate();
     void applyDisplayList();
     void setLoading(bool loading, const QString &errorText);
 
@@ -136,4 +155,16 @@ private:
     QVariantList _versions;
     PlaylistRowsModel _rows;
     TimedNotice _notice;
+    // The episodes of the season whose download waits for the user's answer.
+    QList<VelmoPlaylistItem> _seasonToDownload;
+    // What the download button shows of the manager's queue.
+    struct DownloadCounts
+    {
+        bool any = false;
+        int active = 0;
+        int inQueue = 0; // queued and running
+
+        bool operator==(const DownloadCounts &) const = default;
+    };
+    DownloadCounts _downloads;
 };

@@ -9,20 +9,35 @@ TimedNotice::TimedNotice(QObject *parent)
 
 void TimedNotice::show(const QString &text, int durationMs)
 {
-    setText(text);
+    setMessage(text, {});
     _timer.start(durationMs);
+}
+
+void TimedNotice::showWithAction(const QString &text, const QString &actionLabel)
+{
+    _timer.stop();
+    setMessage(text, actionLabel);
 }
 
 void TimedNotice::dismiss()
 {
     _timer.stop();
-    setText({});
+    setMessage({}, {});
 }
 
-void TimedNotice::setText(const QString &text)
+void TimedNotice::act()
 {
-    if (_text == text)
+    if (_actionLabel.isEmpty())
+        return;
+    dismiss();
+    Q_EMIT actionTriggered();
+}
+
+void TimedNotice::setMessage(const QString &text, const QString &actionLabel)
+{
+    if (_text == text && _actionLabel == actionLabel)
         return;
     _text = text;
+    _actionLabel = actionLabel;
     Q_EMIT textChanged();
 }

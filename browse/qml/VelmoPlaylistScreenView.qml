@@ -6,8 +6,8 @@ import Velmo.Ui
 import Velmo.Browse
 
 // The channel browser of one playlist: title bar with refresh, hero heading, search field, group
-// filter bar and the body the controller chooses (overview, currently watching, cards or a live
-// group).
+// filter bar, the body the controller chooses (overview, currently watching, cards or a live
+// group) and, while downloads are queued, a floating button to the download queue.
 Page {
     id: page
 
@@ -28,6 +28,8 @@ Page {
         onPlayRequested: (title, logoUrl, url) => page.Window.window.openPlayer(
             { title: title, url: url, logoUrl: logoUrl })
         onVersionPickerRequested: versionPicker.get().open()
+        onDownloadQueueRequested: page.Window.window.openDownloadQueue()
+        onSeasonDownloadRequested: question => seasonDialog.get().ask(question)
     }
     Component.onCompleted: screen.open(playlistInput)
 
@@ -127,12 +129,39 @@ Page {
         sourceComponent: VersionPickerSheet { controller: screen }
     }
 
+    LazyPopup {
+        id: seasonDialog
+        sourceComponent: ConfirmDialog {
+            function ask(question) {
+                message = question
+                open()
+            }
+            objectName: "seasonDownloadDialog"
+            title: "Download Season"
+            confirmText: "Add to Queue"
+            onConfirmed: screen.confirmSeasonDownload()
+        }
+    }
+
+    DownloadQueueButton {
+        anchors.right: parent.right
+        anchors.bottom: notice.top
+        anchors.margins: 16
+        visible: screen.hasDownloads
+        activeDownloads: screen.activeDownloads
+        label: screen.downloadQueueLabel
+        onClicked: screen.showDownloadQueue()
+    }
+
     NoticeBar {
+        id: notice
         objectName: "playlistNotice"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         text: screen.notice.text
+        actionText: screen.notice.actionLabel
         onDismissed: screen.notice.dismiss()
+        onActionTriggered: screen.notice.act()
     }
 }

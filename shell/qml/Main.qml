@@ -45,6 +45,10 @@ ApplicationWindow {
         return pages.push("qrc:/qt/qml/Velmo/Playback/VelmoMovaPlayerScreenView.qml",
                           Object.assign({ services: services.playback }, properties))
     }
+    function openDownloadQueue() {
+        return pages.push("qrc:/qt/qml/Velmo/Downloads/VelmoDownloadQueueScreenView.qml",
+                          { services: services.downloads })
+    }
 
     // Keys no control took move the focus, activate, or go back one page of the stack.
     TVNavigationWrapperView {

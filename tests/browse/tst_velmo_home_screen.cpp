@@ -7,10 +7,12 @@
 #include "blocking_wait.h"
 #include "browse_services.h"
 #include "credential_store.h"
+#include "download_services.h"
 #include "preference_store.h"
 #include "settings.h"
 #include "velmo_home_screen.h"
 #include "velmo_watch_history_service.h"
+#include "wake_lock.h"
 
 #include <QNetworkAccessManager>
 #include <QAbstractItemModelTester>
@@ -74,7 +76,9 @@ class TestVelmoHomeScreen : public QObject
     CredentialStore _credentials{u"Velmo Player"_s, _dataDir.path()};
     QNetworkAccessManager _network;
     WatchHistoryService _history{_preferences};
-    BrowseServices _services{_settings, _network, _preferences, _credentials, _history};
+    WakeLock _wakeLock;
+    DownloadServices _downloads{{_dataDir.filePath(u"Documents"_s), {}}, _preferences, _wakeLock, nullptr};
+    BrowseServices _services{_settings, _network, _preferences, _credentials, _history, _downloads.manager()};
 
 private Q_SLOTS:
     void initTestCase()

@@ -1,8 +1,10 @@
 // The playlist screen's logic without its view, on the demo portal's playlist over loopback:
 // loading and its failure, the default "Catchup" selection, the body each state shows, the
 // category overview with the portal's popular channels, live groups, the version picker,
-// playing a popular channel by name, and refresh keeping the group and the search.
+// playing a popular channel by name, refresh keeping the group and the search, and queuing
+// downloads from every kind of row.
 
+#include "download_services.h"
 #include "http_client.h"
 #include "velmo_home_screen.h"
 #include "velmo_playlist_screen.h"
@@ -39,6 +41,25 @@ int rowTitled(PlaylistRowsModel &rows, const QString &title)
             return row;
     }
     return -1;
+}
+
+int firstRowOf(PlaylistRowsModel &rows, const QString &kind, const QString &badge = {})
+{
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex index = rows.index(row);
+        if (index.data(PlaylistRowsModel::KindRole) == kind
+            && (badge.isEmpty() || index.data(PlaylistRowsModel::BadgeRole) == badge))
+            return row;
+    }
+    return -1;
+}
+
+QStringList urlsOf(const QList<DownloadTask> &tasks)
+{
+    QStringList urls;
+    for (const DownloadTask &task : tasks)
+        urls << task.item.url;
+    return urls;
 }
 
 } // namespace
@@ -98,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(titles.indexOf(u"Live Channels"_s) < titles.indexOf(u"10 Sports"_s));
         QVERIFY(titles.indexOf(u"10 Sports"_s) < titles.indexOf(u"2 US"_s)); // numbers descending
         const QVariantMap movies = screen.categories().at(titles.indexOf(u"Movies"_s)).toMap();
-        QCOMPARE(movies.value(u"count"_s).toString(), u"7 items"_s);
+        QCOMPARE(movies.value(u"count"_s).toString(), u"9 items"_s);
 
         screen._onGroupSelected(PlaylistCategorization::currentlyWatchingGroup);
         QCOMPARE(screen.body(), Body::CurrentlyWatching);
@@ -316,6 +337,100 @@ private Q_SLOTS:
         other.open(_portal->httpBaseUrl().toString() + u"/demo.m3u"_s);
         QVERIFY(!other.heroVisible());
         QVERIFY(waitLoaded(other));
+    }
+
+    // Every download button queues the entry its row plays, says so, and offers the queue.
+    void aRowsDownloadQueuesWhatItPlays_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("cardsToOpen"); // the first card of each kind, in turn
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("film card") << u"Movies"_s << QStringList{} << u"itemCard"_s;
+        QTest::newRow("episode") << u"ALL On Demand"_s << QStringList{u"seasonCard"_s} << u"episodeRow"_s;
+        QTest::newRow("catch-up episode") << u"Catchup"_s << QStringList{u"catchupChannelCard"_s, u"catchupShowCard"_s}
+                                          << u"catchupEpisodeRow"_s;
+        QTest::newRow("special event") << u"Special Events"_s << QStringList{u"specialEventCard"_s}
+                                       << u"specialEventRow"_s;
+    }
+    void aRowsDownloadQueuesWhatItPlays()
+    {
+        QFETCH(QString, group);
+        QFETCH(QStringList, cardsToOpen);
+        QFETCH(QString, kind);
+        BrowseServicesFixture services(_fixture->settings);
+        VelmoPlaylistScreen screen;
+        screen.setServices(&services.services);
+        QVERIFY(!screen.hasDownloads());
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(group);
+        for (const QString &card : cardsToOpen)
+            screen.toggleRow(firstRowOf(*screen.rows(), card));
+        const int row = firstRowOf(*screen.rows(), kind);
+        QVERIFY(row >= 0);
+        QSignalSpy play(&screen, &VelmoPlaylistScreen::playRequested);
+        screen.activateRow(row);
+        QCOMPARE(play.size(), 1);
+
+        QSignalSpy downloads(&screen, &VelmoPlaylistScreen::downloadsChanged);
+        screen.downloadRow(row);
+        const QList<DownloadTask> &queue = services.downloads.manager().queue();
+        QCOMPARE(urlsOf(queue), QStringList{play.at(0).at(2).toString()});
+        QCOMPARE(queue.at(0).item.name, play.at(0).at(0).toString());
+        QCOMPARE(screen.notice()->text(), u"Added \"%1\" to download queue"_s.arg(play.at(0).at(0).toString()));
+        QCOMPARE(screen.notice()->actionLabel(), u"View"_s);
+        // The download button follows the manager: the task runs at once.
+        QVERIFY(downloads.size() > 0);
+        QVERIFY(screen.hasDownloads());
+        QCOMPARE(screen.activeDownloads(), 1);
+        QCOMPARE(screen.downloadQueueLabel(), u"1 in queue"_s);
+
+        QSignalSpy showQueue(&screen, &VelmoPlaylistScreen::downloadQueueRequested);
+        screen.notice()->act();
+        QCOMPARE(showQueue.size(), 1);
+        QCOMPARE(screen.notice()->text(), QString());
+    }
+
+    void aVersionDownloadsThatVersion()
+    {
+        BrowseServicesFixture services(_fixture->settings);
+        VelmoPlaylistScreen screen;
+        screen.setServices(&services.services);
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(u"Movies"_s);
+        screen.activateRow(rowTitled(*screen.rows(), u"Demo Voyage (2024)"_s));
+        QSignalSpy play(&screen, &VelmoPlaylistScreen::playRequested);
+        screen.playVersion(2);
+        screen.downloadVersion(2);
+        QCOMPARE(urlsOf(services.downloads.manager().queue()), QStringList{play.at(0).at(2).toString()});
+        QCOMPARE(screen.notice()->text(), u"Added \"Demo Voyage (2024)\" to download queue"_s);
+    }
+
+    void aSeasonIsQueuedInOrderOnlyOnceConfirmed()
+    {
+        BrowseServicesFixture services(_fixture->settings);
+        VelmoPlaylistScreen screen;
+        screen.setServices(&services.services);
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(u"ALL On Demand"_s);
+        const int season = firstRowOf(*screen.rows(), u"seasonCard"_s, u"S01"_s);
+        QVERIFY(season >= 0);
+        QSignalSpy asked(&screen, &VelmoPlaylistScreen::seasonDownloadRequested);
+        screen.downloadSeasonRow(season);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), u"Add all 3 episodes of S01 to download queue?"_s);
+        QVERIFY(services.downloads.manager().queue().isEmpty());
+
+        screen.confirmSeasonDownload();
+        screen.toggleRow(season);
+        QStringList episodes;
+        for (int row = season + 1; row <= season + 3; ++row)
+            episodes << screen.rows()->itemAt(row).url();
+        QCOMPARE(urlsOf(services.downloads.manager().queue()), episodes);
+        QCOMPARE(screen.notice()->text(), u"Added 3 episodes to download queue"_s);
+        QCOMPARE(screen.notice()->actionLabel(), u"View"_s);
     }
 };
 

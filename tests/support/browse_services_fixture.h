@@ -5,11 +5,14 @@
 
 #include "browse_services.h"
 #include "credential_store.h"
+#include "download_services.h"
 #include "network_access.h"
 #include "preference_store.h"
 #include "settings.h"
 #include "velmo_watch_history_service.h"
+#include "wake_lock.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
@@ -23,6 +26,13 @@ struct BrowseServicesFixture
         NetworkAccess::trustCertificates(settings.extraCaCertificates);
     }
 
+    // Downloads are written here, as the application writes them to its documents folder.
+    [[nodiscard]] QString documentsDir() const
+    {
+        QDir(dataDir.path()).mkpath(QStringLiteral("Documents"));
+        return dataDir.filePath(QStringLiteral("Documents"));
+    }
+
     QTemporaryDir dataDir;
     Settings settings;
     PreferenceStore preferences{dataDir.filePath(QStringLiteral("preferences.json"))};
@@ -30,5 +40,7 @@ struct BrowseServicesFixture
     CredentialStore credentials{QStringLiteral("Velmo Player"), dataDir.path()};
     QNetworkAccessManager network;
     WatchHistoryService history{preferences};
-    BrowseServices services{settings, network, preferences, credentials, history};
+    WakeLock wakeLock;
+    DownloadServices downloads{{documentsDir(), {}}, preferences, wakeLock, nullptr};
+    BrowseServices services{settings, network, preferences, credentials, history, downloads.manager()};
 };

@@ -25,6 +25,18 @@ inline QQuickItem *find(QQuickWindow *window, const QString &name)
     return find(window->contentItem(), name);
 }
 
+// The first item below `parent` that shows `text` (a Label, a Button, ...).
+inline QQuickItem *findText(QQuickItem *parent, const QString &text)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (child->property("text") == text)
+            return child;
+        if (QQuickItem *found = findText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
 inline void click(QQuickWindow *window, QQuickItem *target)
 {
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});

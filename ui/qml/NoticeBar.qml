@@ -3,12 +3,15 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// A short message at the bottom of the window with a close action; hidden while text is empty.
+// A short message at the bottom of the window with a close action and, when `actionText` is set,
+// an action of its own ("View"); hidden while text is empty.
 Rectangle {
     id: bar
 
     property string text
+    property string actionText
     signal dismissed()
+    signal actionTriggered()
 
     visible: text.length > 0
     height: visible ? row.implicitHeight + 24 : 0
@@ -26,9 +29,17 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         Button {
+            objectName: "noticeAction"
+            visible: bar.actionText.length > 0
+            flat: true
+            text: bar.actionText
+            // The bar is dark in both themes: a light accent stands out on it.
+            Material.foreground: "#B388FF"
+            onClicked: bar.actionTriggered()
+        }
+        Button {
             flat: true
             text: "Dismiss"
-            // The bar is dark in both themes.
             Material.foreground: "#FFFFFF"
             onClicked: bar.dismissed()
         }
