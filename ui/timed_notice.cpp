@@ -13,10 +13,10 @@ void TimedNotice::show(const QString &text, int durationMs)
     _timer.start(durationMs);
 }
 
-void TimedNotice::showWithAction(const QString &text, const QString &actionLabel)
+void TimedNotice::showWithAction(const QString &text, const QString &actionLabel, int durationMs)
 {
-    _timer.stop();
     setMessage(text, actionLabel);
+    _timer.start(durationMs);
 }
 
 void TimedNotice::dismiss()

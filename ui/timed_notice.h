@@ -6,8 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // A short message a screen shows at the bottom of the window for a few seconds, until replaced
-// or dismissed. Empty text: nothing is shown. A message with an action ("View") stays until it
-// is dismissed, replaced or acted on.
+// or dismissed. Empty text: nothing is shown. A message may carry an action ("View"), which goes
+// with it.
 class TimedNotice : public QObject
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     [[nodiscard]] QString actionLabel() const { return _actionLabel; }
 
     void show(const QString &text, int durationMs = defaultDurationMs);
-    void showWithAction(const QString &text, const QString &actionLabel);
+    void showWithAction(const QString &text, const QString &actionLabel, int durationMs = defaultDurationMs);
     Q_INVOKABLE void dismiss();
     // The action was pressed: actionTriggered(), and the message goes.
     Q_INVOKABLE void act();

@@ -125,7 +125,7 @@ QList<Entry> playlistEntries()
         // For trying downloads: a film from a slow mirror (a download to watch, cancel and retry)
         // and one from a mirror that always fails (the automatic retries).
         {{}, u"Demo Slow Mirror (2020)"_s, u"Movies"_s, u"logos/film2.png"_s, absolute,
-         u"/test/dl/rate40000"_s + media(filmWithTracksMkv())},
+         u"/test/dl/rate10000"_s + media(filmWithTracksMkv())},
         {{}, u"Demo Broken Mirror (2020)"_s, u"Movies"_s, u"logos/film3.png"_s, absolute,
          u"/test/dl/fail"_s + media(filmPlainMp4())},
     };
