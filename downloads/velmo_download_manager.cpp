@@ -206,11 +206,20 @@ void VelmoDownloadManager::clearCompleted()
             || task.status == DownloadStatus::cancelled;
     };
     for (const DownloadTask &task : std::as_const(_tasks)) {
-        // Nobody will continue these: their part and temp files go too.
-        if (settled(task) && task.status != DownloadStatus::completed && !_running.contains(task.id))
+        if (!settled(task) || task.status == DownloadStatus::completed)
+            continue;
+        // Nobody will continue these: their part and temp files go too, once an attempt still
+        // ending (or a retry still waiting) has let go of them.
+        if (_running.contains(task.id)) {
+            if (const auto attempt = _attempts.value(task.id))
+                attempt->cancel();
+            nextAttempt(task.id);
+            _clearedWhileRunning.insert(task.id, task);
+        } else {
             removePartialFiles(task, true);
+        }
     }
-    _tasks.removeIf([&](const DownloadTask &task) { return settled(task) && !_running.contains(task.id); });
+    _tasks.removeIf(settled);
     notifyChanged();
     saveQueue();
 }
@@ -354,6 +363,7 @@ void VelmoDownloadManager::_reserveFinalPath(DownloadTask &task)
         held.insert(QFileInfo(item.filePath).absoluteFilePath());
     for (const DownloadTask &other : std::as_const(_tasks))
         held.insert(QFileInfo(other.finalPath).absoluteFilePath());
+    QDir().mkpath(_options.documentsDir);
     task.finalPath = DownloadFileName::uniquePath(_options.documentsDir, name, [&held](const QString &path) {
         return held.contains(QFileInfo(path).absoluteFilePath());
     });
@@ -366,7 +376,7 @@ QCoro::Task<void> VelmoDownloadManager::_downloadTask(QString id, std::shared_pt
     Outcome outcome = co_await _downloadWithRetry(id, attempt);
     if (!self)
         co_return;
-    if (outcome.kind == Outcome::Kind::Done) {
+    if (outcome.kind == Outcome::Kind::Done && taskById(id)) {
         DownloadTask &task = *taskById(id);
         try {
             _offline.addItem({task.item.name, task.item.logo, task.finalPath, task.item.url, QDateTime::currentDateTime()});
@@ -436,6 +446,8 @@ void VelmoDownloadManager::_stopRunning(const QString &id)
 {
     if (!_running.remove(id))
         return;
+    if (_clearedWhileRunning.contains(id))
+        removePartialFiles(_clearedWhileRunning.take(id), true);
     --_activeDownloads;
     if (const DownloadTask *task = taskById(id); task && task->status != DownloadStatus::queued
         && task->status != DownloadStatus::downloading)
@@ -476,7 +488,7 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadWithRe
 {
     QPointer<VelmoDownloadManager> self(this);
     const Outcome chunked = co_await _downloadChunked(id, attempt);
-    if (!self || chunked.kind != Outcome::Kind::Failed || !chunked.resumable)
+    if (!self || attempt->cancelled || chunked.kind != Outcome::Kind::Failed || !chunked.resumable)
         co_return chunked;
     const DownloadTask &task = *taskById(id);
     if (task.downloadedBytes <= 0 || task.downloadedBytes >= task.totalBytes)
@@ -500,7 +512,7 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadChunke
 
     const QString url = task->item.url;
     const TransferResult head = co_await _transfers.run(headRequest(url), attempt->newHandle());
-    if (!self)
+    if (!self || attempt->cancelled)
         co_return Outcome::cancelled();
     // A server that refuses HEAD (or answers it wrongly) may still serve the file.
     if (head.failure == TransferResult::Failure::HttpStatus)
@@ -550,7 +562,7 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadChunke
             onPartProgress(id, *attempt, *parts, partOfRequest.at(request), written);
     };
     const QList<TransferResult> results = co_await _transfers.runTogether(requests, attempt->newHandle(), progress);
-    if (!self)
+    if (!self || attempt->cancelled)
         co_return Outcome::cancelled();
 
     std::optional<TransferResult> firstFailure;
@@ -563,11 +575,9 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadChunke
             firstFailure = result;
     }
     task = taskById(id);
-    if (attempt->cancelled || firstFailure) {
+    if (firstFailure) {
         // Every part has stopped; none of their files is continued by a retry.
         removePartialFiles(*task, false);
-        if (attempt->cancelled)
-            co_return Outcome::cancelled();
         if (firstFailure->failure == TransferResult::Failure::RangeRefused)
             co_return co_await _downloadStandard(id, attempt, false);
         co_return Outcome::failed(*firstFailure);
@@ -576,9 +586,14 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadChunke
     QStringList paths;
     for (const PartState &part : *parts)
         paths.append(part.path);
-    const QString joinError = co_await _transfers.joinParts(paths, task->finalPath);
+    const QString finalPath = task->finalPath;
+    const QString joinError = co_await _transfers.joinParts(paths, finalPath);
     if (!self)
         co_return Outcome::cancelled();
+    if (attempt->cancelled) {
+        QFile::remove(finalPath); // cancelled while its parts were joined: no record will hold it
+        co_return Outcome::cancelled();
+    }
     task = taskById(id);
     if (!joinError.isEmpty()) {
         removePartialFiles(*task, false);
@@ -623,7 +638,7 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadStanda
 
     if (continued && task->totalBytes == 0) {
         const TransferResult head = co_await _transfers.run(headRequest(url), attempt->newHandle());
-        if (!self)
+        if (!self || attempt->cancelled)
             co_return Outcome::cancelled();
         task = taskById(id);
         task->totalBytes = head.ok() && !head.compressed ? std::max<qint64>(0, head.contentLength) : 0;
@@ -651,7 +666,7 @@ QCoro::Task<VelmoDownloadManager::Outcome> VelmoDownloadManager::_downloadStanda
             reportProgress(current);
         };
         result = co_await _transfers.run(request, attempt->newHandle(), progress);
-        if (!self)
+        if (!self || attempt->cancelled)
             co_return Outcome::cancelled();
         // A server that sends the whole file instead of the rest: start again from the beginning.
         if (result.failure != TransferResult::Failure::RangeRefused || onDisk == 0)

@@ -144,6 +144,8 @@ private:
     QHash<QString, qint64> _lastProgressReport; // msecs since epoch, per task
     // Tasks whose attempt has not ended yet (a pending automatic retry included).
     QSet<QString> _running;
+    // Tasks cleared from the list while their attempt was still ending: their files go after it.
+    QHash<QString, DownloadTask> _clearedWhileRunning;
     bool _isProcessing = false;
     int _activeDownloads = 0;
     QTimer _pollTimer;

@@ -338,9 +338,9 @@ void TestDemoPortalUnits::demoPlaylistCards_data()
                        u"catchup Demo World: Evening News x1"_s};
     QTest::newRow("films, one in three versions")
         << u"Movies"_s
-        << QStringList{u"Demo Broken Mirror (2020)"_s, u"Demo Classic (1999)"_s, u"Demo Film One (2023) 1080p"_s,
-                       u"Demo Film Three (2021)"_s, u"Demo Film Two (2022) 720p"_s, u"Demo Slow Mirror (2020)"_s,
-                       u"Demo Voyage (2024) x3"_s};
+        << QStringList{u"Demo Classic (1999)"_s, u"Demo Film One (2023) 1080p"_s, u"Demo Film Three (2021)"_s,
+                       u"Demo Film Two (2022) 720p"_s, u"Demo Voyage (2024) x3"_s, u"The Broken Mirror (2020)"_s,
+                       u"The Slow Mirror (2020)"_s};
     QTest::newRow("series seasons in token order")
         << u"ALL On Demand"_s
         << QStringList{u"season Demo Chronicles S01: E01, E02, E03"_s, u"season Demo Chronicles S02: E01, E02, ?"_s,

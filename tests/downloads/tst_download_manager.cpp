@@ -37,8 +37,6 @@ public Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(DownloadStatus)
-
 namespace {
 
 constexpr int settleTimeoutMs = 60'000;
@@ -320,20 +318,22 @@ private Q_SLOTS:
         QVERIFY(contentOf(onlyTask(downloads.manager).finalPath) == content);
     }
 
-    // While a failed task waits for its automatic retry: a cancel keeps it cancelled, and a manual
-    // retry runs it once, not twice.
+    // While a failed task waits for its automatic retry: a cancel keeps it cancelled, a manual
+    // retry runs it once, not twice, and clearing removes it for good.
     void theWaitBeforeARetry_data()
     {
-        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("action");
         QTest::addColumn<int>("requests");
-        QTest::addColumn<DownloadStatus>("status");
+        QTest::addColumn<int>("tasksLeft");
         // An attempt at a failing server is a HEAD and a GET.
-        QTest::newRow("cancelled") << true << 2 << DownloadStatus::cancelled;
-        QTest::newRow("retried by hand") << false << 4 << DownloadStatus::failed;
+        QTest::newRow("cancelled") << u"cancel"_s << 2 << 1;
+        QTest::newRow("retried by hand") << u"retry"_s << 4 << 1;
+        QTest::newRow("cleared") << u"clear"_s << 2 << 0;
     }
     void theWaitBeforeARetry()
     {
-        QFETCH(bool, cancel);
+        QFETCH(QString, action);
+        QFETCH(int, tasksLeft);
         serve(u"dl/wait.bin"_s, 10'000);
         QTemporaryDir data;
         VelmoDownloadManager::Options options = quickRetries(1);
@@ -343,12 +343,18 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(onlyTask(downloads.manager).error.value_or(QString()), u"Retrying... (1/1)"_s, settleTimeoutMs);
 
         const QString id = onlyTask(downloads.manager).id;
-        if (cancel)
+        if (action == u"cancel")
             downloads.manager.cancelDownload(id);
-        else
+        else if (action == u"retry")
             downloads.manager.retryDownload(id);
+        else
+            downloads.manager.clearCompleted();
         QTRY_VERIFY_WITH_TIMEOUT(allSettled(downloads.manager), settleTimeoutMs);
-        QTEST(onlyTask(downloads.manager).status, "status");
+        QCOMPARE(downloads.manager.queue().size(), tasksLeft);
+        if (action == u"cancel")
+            QCOMPARE(onlyTask(downloads.manager).status, DownloadStatus::cancelled);
+        else if (action == u"retry")
+            QCOMPARE(onlyTask(downloads.manager).status, DownloadStatus::failed);
         QTEST(requestCounts().value(u"requests"_s).toInt(), "requests");
     }
 

@@ -123,10 +123,11 @@ QList<Entry> playlistEntries()
          media(filmPlainMp4(), u"Demo.Voyage.2024.2160p.4K.8.4GB.mp4"_s)},
         {{}, u"Demo Classic (1999)"_s, u"Movies"_s, {}, absolute, media(filmAvi())},
         // For trying downloads: a film from a slow mirror (a download to watch, cancel and retry)
-        // and one from a mirror that always fails (the automatic retries).
-        {{}, u"Demo Slow Mirror (2020)"_s, u"Movies"_s, u"logos/film2.png"_s, absolute,
+        // and one from a mirror that always fails (the automatic retries). Listed after the films
+        // that play.
+        {{}, u"The Slow Mirror (2020)"_s, u"Movies"_s, u"logos/film2.png"_s, absolute,
          u"/test/dl/rate10000"_s + media(filmWithTracksMkv())},
-        {{}, u"Demo Broken Mirror (2020)"_s, u"Movies"_s, u"logos/film3.png"_s, absolute,
+        {{}, u"The Broken Mirror (2020)"_s, u"Movies"_s, u"logos/film3.png"_s, absolute,
          u"/test/dl/fail"_s + media(filmPlainMp4())},
     };
 
