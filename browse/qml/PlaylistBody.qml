@@ -10,6 +10,8 @@ Item {
 
     required property VelmoPlaylistScreen controller
     property bool isLight: true
+    // Room below the last row, so that a button floating over the list's end hides none of it.
+    property real endMargin: 0
     readonly property int state_: controller.body
 
     objectName: "playlistBody"
@@ -90,6 +92,7 @@ Item {
             Layout.fillHeight: true
             clip: true
             spacing: 8
+            bottomMargin: body.endMargin
             reuseItems: true
             model: parent.visible ? body.controller.rows : null
             delegate: PlaylistRowDelegate {

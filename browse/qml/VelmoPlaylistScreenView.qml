@@ -121,6 +121,7 @@ Page {
             Layout.fillHeight: true
             controller: screen
             isLight: page.isLight
+            endMargin: queueButton.visible ? queueButton.height + 2 * queueButton.anchors.margins : 0
         }
     }
 
@@ -144,6 +145,7 @@ Page {
     }
 
     DownloadQueueButton {
+        id: queueButton
         anchors.right: parent.right
         anchors.bottom: notice.top
         anchors.margins: 16
