@@ -39,6 +39,7 @@ def start_portal(build, data_dir):
 
 
 def timed(command, env=None):
+    os.sync()  # the previous run's files are written out first, not during this one
     started = time.monotonic()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, env=env)
     return time.monotonic() - started

@@ -45,6 +45,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, QObject *par
     _stallTimer.setSingleShot(true);
     _stallTimer.setInterval(stallTimeoutMs);
     _throttleTimer.setInterval(throttleTickMs);
+    _throttleTimer.setTimerType(Qt::PreciseTimer);
 
     connect(_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
@@ -78,8 +79,7 @@ void HttpConnection::onReadyRead()
 
 void HttpConnection::onBytesWritten()
 {
-    if (!_throttleTimer.isActive()) // a rate-limited body goes out on the timer's ticks instead
-        continueStreamedBody();
+    continueStreamedBody();
 }
 
 void HttpConnection::continueStreamedBody()
@@ -219,7 +219,10 @@ void HttpConnection::send(const HttpResponse &response, bool isHead, bool keepAl
     _state = State::SendingBody;
     _idleTimer.stop();
     if (response.rateLimit() > 0) {
-        _throttleSlice = std::max<qint64>(1, response.rateLimit() * throttleTickMs / 1000);
+        _rateLimit = response.rateLimit();
+        _throttleSlice = std::max<qint64>(1, _rateLimit * throttleTickMs / 1000);
+        _throttleSent = 0;
+        _throttleClock.start();
         _throttleTimer.start();
     }
     writeBodyChunks();
@@ -227,11 +230,14 @@ void HttpConnection::send(const HttpResponse &response, bool isHead, bool keepAl
 
 void HttpConnection::writeBodyChunks()
 {
-    // Rate-limited, one slice goes out per tick, and none while a slice's worth still waits in
-    // the socket: a client that does not read holds the body up rather than letting it pile up.
+    // The body goes out as the socket drains, no more than writeHighWaterMark queued at a time.
+    // Rate-limited, no more than the rate allows since the body began either (the timer's ticks
+    // add to that allowance, and a late tick catches up, so the rate holds however busy the portal
+    // is) and no more than a tick's worth queued: a client that does not read holds the body up
+    // rather than letting it pile up, and gets no burst afterwards.
     const bool throttled = _throttleTimer.isActive();
-    qint64 budget = throttled ? _throttleSlice : _streamedBody.remaining();
-    const qint64 queueLimit = throttled ? _throttleSlice : writeHighWaterMark;
+    const qint64 queueLimit = throttled ? std::min(_throttleSlice, writeHighWaterMark) : writeHighWaterMark;
+    qint64 budget = throttled ? throttleBudget(queueLimit) : _streamedBody.remaining();
     while (_streamedBody.remaining() > 0 && budget > 0 && queuedBytes() < queueLimit) {
         const QByteArray chunk = _streamedBody.read(std::min(bodyChunkSize, budget));
         if (chunk.isEmpty()) { // the file shrank underneath us
@@ -239,6 +245,7 @@ void HttpConnection::writeBodyChunks()
             return;
         }
         budget -= chunk.size();
+        _throttleSent += chunk.size();
         _socket->write(chunk);
     }
     if (_streamedBody.remaining() == 0) {
@@ -246,6 +253,14 @@ void HttpConnection::writeBodyChunks()
         _streamedBody.close();
         endBody();
     }
+}
+
+qint64 HttpConnection::throttleBudget(qint64 queueLimit)
+{
+    const qint64 allowed = _throttleSlice + _rateLimit * _throttleClock.elapsed() / 1000; // the first slice at once
+    if (queuedBytes() >= queueLimit)
+        _throttleSent = std::max(_throttleSent, allowed - _throttleSlice); // held up: no catching up
+    return allowed - _throttleSent;
 }
 
 void HttpConnection::endBody()

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -57,6 +58,7 @@ private:
     // Once the last byte of the body that is sent is out (or queued): what its delivery says.
     void endBody();
     [[nodiscard]] qint64 queuedBytes() const;
+    qint64 throttleBudget(qint64 queueLimit);
     void finishResponse();
     void closeWhenWritten();
     void abortConnection();
@@ -70,7 +72,10 @@ private:
     bool _keepAlive = true;
     HttpResponse::Delivery _delivery = HttpResponse::Delivery::Complete;
     StreamedBody _streamedBody;
-    qint64 _throttleSlice = 0; // bytes sent per tick of _throttleTimer
+    qint64 _rateLimit = 0;      // bytes per second of a rate-limited body
+    qint64 _throttleSlice = 0;  // a tick's worth of the rate
+    qint64 _throttleSent = 0;   // of the rate-limited body, counting from _throttleClock's start
+    QElapsedTimer _throttleClock;
     std::optional<HttpRequest> _heldRequest;
     QTimer _idleTimer;     // closes a kept-alive connection nobody uses
     QTimer _stallTimer;    // ends a stalled response eventually
