@@ -146,7 +146,9 @@ bool FileTransfer::checkAnswer()
     if (_request.headOnly)
         return true;
     _file.setFileName(_request.filePath);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | (_request.append ? QIODevice::Append : QIODevice::Truncate);
+    // Unbuffered: the chunks are large already, and a second buffer would only copy them again.
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
+        | (_request.append ? QIODevice::Append : QIODevice::Truncate);
     if (!_file.open(mode)) {
         fail(TransferResult::Failure::File, u"Cannot write %1: %2"_s.arg(_file.fileName(), _file.errorString()));
         return false;
@@ -158,13 +160,17 @@ void FileTransfer::writeAvailable()
 {
     if (_done || _result.failure != TransferResult::Failure::None || !checkAnswer() || _request.headOnly)
         return;
+    if (_chunk.isEmpty())
+        _chunk.resize(writeChunkBytes);
     while (_reply->bytesAvailable() > 0) {
-        const QByteArray chunk = _reply->read(writeChunkBytes);
-        if (_file.write(chunk) != chunk.size()) {
+        const qint64 read = _reply->read(_chunk.data(), _chunk.size());
+        if (read <= 0)
+            break;
+        if (_file.write(_chunk.constData(), read) != read) {
             fail(TransferResult::Failure::File, u"Cannot write %1: %2"_s.arg(_file.fileName(), _file.errorString()));
             return;
         }
-        _result.bytesWritten += chunk.size();
+        _result.bytesWritten += read;
     }
     reportProgress(false);
 }

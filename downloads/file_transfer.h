@@ -50,6 +50,7 @@ private:
     Timeouts _timeouts;
     QNetworkReply *_reply = nullptr;
     QFile _file;
+    QByteArray _chunk; // one buffer for every read of the body
     TransferResult _result;
     bool _answerChecked = false;
     bool _done = false;

@@ -94,8 +94,6 @@ VelmoDownloadManager::VelmoDownloadManager(Options options, DownloadTransfers &t
 VelmoDownloadManager::~VelmoDownloadManager()
 {
     // Transfers still running end with the transfers' thread; their files stay for the next run.
-    for (const auto &attempt : std::as_const(_attempts))
-        attempt->handles.clear();
     if (_wakeLock)
         _wakeLock->release(this);
 }
@@ -180,8 +178,6 @@ void VelmoDownloadManager::cancelDownload(const QString &id)
         task->error.reset();
     notifyChanged();
     saveQueue();
-    if (!_running.contains(id))
-        Q_EMIT taskSettled(id);
 }
 
 void VelmoDownloadManager::retryDownload(const QString &id)
@@ -449,9 +445,6 @@ void VelmoDownloadManager::_stopRunning(const QString &id)
     if (_clearedWhileRunning.contains(id))
         removePartialFiles(_clearedWhileRunning.take(id), true);
     --_activeDownloads;
-    if (const DownloadTask *task = taskById(id); task && task->status != DownloadStatus::queued
-        && task->status != DownloadStatus::downloading)
-        Q_EMIT taskSettled(id);
     notifyChanged();
     _processQueue();
 }

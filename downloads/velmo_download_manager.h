@@ -83,8 +83,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A task reached `completed`, `failed` for good, or `cancelled`; for the command-line tool.
-    void taskSettled(const QString &id);
 
 private:
     struct Attempt;

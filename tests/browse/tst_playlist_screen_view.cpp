@@ -3,8 +3,6 @@
 // usual height each time, however its handle was dragged), and the search field filters as it is
 // typed.
 
-#include "legal_agreement_store.h"
-#include "preference_store.h"
 #include "velmo_playlist_screen.h"
 #include "tests/support/app_under_test.h"
 #include "tests/support/demo_portal_fixture.h"
@@ -61,13 +59,10 @@ class TestPlaylistScreenView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
         QString error;
         _portal = DemoPortalFixture::start(_portalDir.path(), &error);
         QVERIFY2(_portal, qPrintable(error));
-        LegalAgreementStore(*std::make_unique<PreferenceStore>(_dataDir.filePath(u"preferences.json"_s)))
-            .acceptWatchlistAgreement();
-
+        AppUnderTest::useDataFolderPastAgreement(_dataDir.path());
         _app = std::make_unique<AppUnderTest>();
         QVERIFY((_window = _app->show()));
         QVariant page;

@@ -2,8 +2,6 @@
 // the cards of running and cancelled tasks, cancelling from a card, the "Clear Queue" dialog that
 // leaves only what still runs, and the page opened from the playlist screen once a film is queued.
 
-#include "legal_agreement_store.h"
-#include "preference_store.h"
 #include "velmo_playlist_screen.h"
 #include "tests/support/app_under_test.h"
 #include "tests/support/demo_portal_fixture.h"
@@ -83,12 +81,10 @@ class TestDownloadQueueView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
         QString error;
         _portal = DemoPortalFixture::start(_portalDir.path(), &error);
         QVERIFY2(_portal, qPrintable(error));
-        LegalAgreementStore(*std::make_unique<PreferenceStore>(_dataDir.filePath(u"preferences.json"_s)))
-            .acceptWatchlistAgreement();
+        AppUnderTest::useDataFolderPastAgreement(_dataDir.path());
         _app = std::make_unique<AppUnderTest>();
         QVERIFY((_window = _app->show()));
         QVariant page;

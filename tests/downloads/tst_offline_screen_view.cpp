@@ -5,7 +5,6 @@
 
 #include "app_services.h"
 #include "custom_drawer/drawer_user_controller.h"
-#include "legal_agreement_store.h"
 #include "navigation_home_screen.h"
 #include "preference_store.h"
 #include "velmo_offline_store.h"
@@ -89,9 +88,7 @@ class TestOfflineScreenView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-        PreferenceStore preferences(_dataDir.filePath(u"preferences.json"_s));
-        LegalAgreementStore(preferences).acceptWatchlistAgreement(); // no agreement over the drawer
+        AppUnderTest::useDataFolderPastAgreement(_dataDir.path()); // no agreement over the drawer
     }
 
     void emptyLibraryInvitesToDownload()

@@ -3,7 +3,6 @@
 // the mini player and back, closing the mini player, the mouse over the video, and leaving the
 // player by the keyboard.
 
-#include "legal_agreement_store.h"
 #include "playback_engine.h"
 #include "preference_store.h"
 #include "velmo_mini_player.h"
@@ -107,9 +106,7 @@ private Q_SLOTS:
         QVERIFY2(_portal.start(u"velmo-tst-player-view-portal"_s, &error), qPrintable(error));
         for (auto it = _portal.environment().cbegin(); it != _portal.environment().cend(); ++it)
             qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
-        qputenv("VELMO_DATA_DIR", _dataDir.path().toUtf8());
-        LegalAgreementStore(*std::make_unique<PreferenceStore>(_dataDir.filePath(u"preferences.json"_s)))
-            .acceptWatchlistAgreement();
+        AppUnderTest::useDataFolderPastAgreement(_dataDir.path());
 
         _app = std::make_unique<AppUnderTest>(PlaybackEngine::OptionList{{"ao", "null"}, {"ytdl", "no"}});
         QVERIFY((_window = _app->show()));

@@ -4,8 +4,11 @@
 // new AppUnderTest is a restart of the program) and its root loaded into a new engine.
 
 #include "app_services.h"
+#include "legal_agreement_store.h"
 #include "main.h"
+#include "preference_store.h"
 
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -21,6 +24,15 @@ public:
         AppServices::Options options = AppServices::Options::fromEnvironment();
         options.mpvOptions = std::move(mpvOptions);
         services = std::make_unique<AppServices>(std::move(options));
+    }
+
+    // The data folder of every AppUnderTest made after this, in which the watchlist agreement is
+    // accepted already (no agreement dialog over the screens under test).
+    static void useDataFolderPastAgreement(const QString &dataDir)
+    {
+        qputenv("VELMO_DATA_DIR", dataDir.toUtf8());
+        PreferenceStore preferences(QDir(dataDir).filePath(QStringLiteral("preferences.json")));
+        LegalAgreementStore(preferences).acceptWatchlistAgreement();
     }
 
     // Loads the root; the window stays hidden, as the host shows it only after its first frame.
