@@ -4,6 +4,7 @@
 #include "credential_store.h"
 #include "desktop_notifications.h"
 #include "download_services.h"
+#include "guide_services.h"
 #include "mpris_service.h"
 #include "playback_engine.h"
 #include "playback_services.h"
@@ -30,6 +31,7 @@ class AppServices : public QObject
     Q_PROPERTY(BrowseServices *browse READ browse CONSTANT FINAL)
     Q_PROPERTY(PlaybackServices *playback READ playback CONSTANT FINAL)
     Q_PROPERTY(DownloadServices *downloads READ downloads CONSTANT FINAL)
+    Q_PROPERTY(GuideServices *guide READ guide CONSTANT FINAL)
     Q_PROPERTY(TVPlatformService *tvPlatform READ tvPlatform CONSTANT FINAL)
 
 public:
@@ -65,6 +67,7 @@ public:
     [[nodiscard]] BrowseServices *browse() { return &_browse; }
     [[nodiscard]] PlaybackServices *playback() { return &_playback; }
     [[nodiscard]] DownloadServices *downloads() { return &_downloads; }
+    [[nodiscard]] GuideServices *guide() { return &_guide; }
 
 private:
     const Settings _settings;
@@ -76,6 +79,7 @@ private:
     MprisService _mediaControls;
     DesktopNotifications _notifications;
     DownloadServices _downloads;
+    GuideServices _guide;
     TVPlatformService _tvPlatform;
     SystemPlayerClock _clock;
     BrowseServices _browse;
