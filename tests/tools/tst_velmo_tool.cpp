@@ -117,6 +117,48 @@ private Q_SLOTS:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message), run.err.constData());
     }
+
+    // A guide's channels in byte order with what is on, or every programme kept; plain or gzip.
+    void guidePrintsChannelsOrProgrammes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("out");
+        const QByteArray channels =
+            "{\"channel\":\"Kids.de\",\"programmes\":1,\"now\":null}\n"
+            "{\"channel\":\"news.uk\",\"programmes\":2,\"now\":{\"title\":\"Midday \\\"Live\\\" & More\","
+            "\"start\":\"2026-12-15T11:00:00Z\",\"stop\":\"2026-12-15T12:30:00Z\"}}\n";
+        const QByteArray programmes =
+            "{\"channel\":\"Kids.de\",\"title\":\"\xC3\x9C" "ber Tiere\",\"start\":\"2026-12-15T13:00:00Z\",\"stop\":\"2026-12-15T14:00:00Z\"}\n"
+            "{\"channel\":\"news.uk\",\"title\":\"Midday \\\"Live\\\" & More\",\"start\":\"2026-12-15T11:00:00Z\","
+            "\"stop\":\"2026-12-15T12:30:00Z\"}\n"
+            "{\"channel\":\"news.uk\",\"title\":\"Weather\",\"start\":\"2026-12-15T12:30:00Z\",\"stop\":\"2026-12-15T13:00:00Z\"}\n";
+        for (const QString &file : {u"guide.xml"_s, u"guide.xml.gz"_s}) {
+            QTest::addRow("%s", qPrintable(file)) << file << QString() << channels;
+            QTest::addRow("%s --dump", qPrintable(file)) << file << u"--dump"_s << programmes;
+        }
+    }
+    void guidePrintsChannelsOrProgrammes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, out);
+        QStringList arguments{u"guide"_s, QStringLiteral(VELMO_TEST_DATA) + u'/' + file, u"--now"_s, u"2026-12-15T12:00:00Z"_s};
+        if (!mode.isEmpty())
+            arguments << mode;
+        const Run run = velmoTool(arguments);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, out);
+    }
+
+    void guideThatCannotBeRead()
+    {
+        const Run missing = velmoTool({u"guide"_s, u"/nonexistent/guide.xml"_s});
+        QCOMPARE(missing.status, 1);
+        QVERIFY(missing.out.isEmpty());
+        QVERIFY2(missing.err.contains("/nonexistent/guide.xml"), missing.err.constData());
+        QCOMPARE(velmoTool({u"guide"_s, QStringLiteral(VELMO_TEST_DATA "/guide.xml"), u"--now"_s, u"noon"_s}).status, 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVelmoTool)

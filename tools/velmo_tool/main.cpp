@@ -3,6 +3,7 @@
 #include "analyze_command.h"
 #include "categorize_command.h"
 #include "download_command.h"
+#include "guide_command.h"
 #include "parse_command.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,9 @@ void printUsage()
                "  categorize INPUT [--group G | --no-group] [--search S] [--guide-map FILE]\n"
                "                          the groups and the display list of the playlist screen\n"
                "  download URL... [--dir DIR]\n"
-               "                          download the files, one JSON line per change, then their paths\n",
+               "                          download the files, one JSON line per change, then their paths\n"
+               "  guide FILE [--now TIME] [--dump]\n"
+               "                          what an XMLTV guide keeps around TIME (UTC), as JSON lines\n",
                stderr);
 }
 
@@ -45,6 +48,8 @@ int main(int argc, char *argv[])
         return CategorizeCommand::run(arguments);
     if (command == u"download"_s)
         return DownloadCommand::run(arguments);
+    if (command == u"guide"_s)
+        return GuideCommand::run(arguments);
     printUsage();
     return 2;
 }
