@@ -35,6 +35,8 @@ public:
 
     [[nodiscard]] VelmoDownloadManager &manager() { return _manager; }
     [[nodiscard]] VelmoOfflineStore &offline() { return _offline; }
+    // The downloads' thread, for other files that stream to disk (the programme guide).
+    [[nodiscard]] DownloadTransfers &transfers() { return _transfers; }
     [[nodiscard]] QString documentsDir() const { return _documentsDir; }
 
 private:

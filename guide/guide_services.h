@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app_preferences_store.h"
+#include "epg_cache_service.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 class CredentialStore;
+class DownloadTransfers;
 class PreferenceStore;
 class QNetworkAccessManager;
 class Settings;
@@ -19,16 +21,21 @@ class GuideServices : public QObject
     QML_UNCREATABLE("Made by the application at start-up")
 
 public:
+    // The guide cache's file goes into `documentsDir`; it downloads on the downloads' thread.
     GuideServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
-                  CredentialStore &credentials, QObject *parent = nullptr);
+                  CredentialStore &credentials, DownloadTransfers &transfers, const QString &documentsDir,
+                  QObject *parent = nullptr);
 
     [[nodiscard]] const Settings &settings() const { return _settings; }
     [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
     // The portal sign-in, whose user name and password the guide search signs in with.
     [[nodiscard]] AppPreferencesStore &appPreferences() { return _appPreferences; }
+    // The XMLTV guide: what is on now.
+    [[nodiscard]] EpgCacheService &guideCache() { return _guideCache; }
 
 private:
     const Settings &_settings;
     QNetworkAccessManager &_network;
     AppPreferencesStore _appPreferences;
+    EpgCacheService _guideCache;
 };

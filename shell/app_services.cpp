@@ -35,7 +35,7 @@ AppServices::AppServices(Options options, QObject *parent)
     , _notifications(credentialService)
     , _downloads({options.documentsDir.isEmpty() ? QDir(options.dataDir).filePath(u"Documents"_s) : options.documentsDir, {}},
                  _preferences, _wakeLock, &_notifications)
-    , _guide(_settings, _network, _preferences, _credentials)
+    , _guide(_settings, _network, _preferences, _credentials, _downloads.transfers(), _downloads.documentsDir())
     , _browse(_settings, _network, _preferences, _credentials, _history, _downloads.manager())
     , _playback(_history, _wakeLock, _mediaControls, _clock, std::move(options.mpvOptions))
 {

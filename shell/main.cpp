@@ -2,6 +2,7 @@
 
 #include "app_fonts.h"
 #include "app_services.h"
+#include "detached_task.h"
 
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -31,7 +32,10 @@ bool VelmoApp::main(QQmlApplicationEngine &engine, AppServices &services)
     // 4. The TV platform service: whether this is a TV, and the remote-key channel.
     services.tvPlatform()->initialize();
 
-    // 5. The guide cache starts here without being waited for, once it lands.
+    // 5. The guide cache: downloaded or read in the background while the first screens show.
+    startDetached(&services, services.guide()->guideCache().initialize(), [](const QString &message) {
+        qCWarning(lcStartup) << "The programme guide could not be loaded:" << message;
+    });
 
     // 6. All four orientations are allowed; a desktop window has none, so there is nothing to
     //    ask for.

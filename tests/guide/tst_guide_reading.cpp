@@ -2,11 +2,13 @@
 // now, and guide files plain, compressed or broken.
 
 #include "guide/epg_guide.h"
+#include "guide/guide_cache_file.h"
 #include "guide/guide_reader.h"
 #include "guide/xml_text.h"
 #include "guide/xmltv_time.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -211,6 +213,19 @@ private Q_SLOTS:
         const EpgProgram *on = read.guide->nowPlaying(u"c"_s, utc(u"2024-12-15T12:00:00"_s));
         QVERIFY(on);
         QCOMPARE(on->title, title);
+    }
+
+    // A small body that inflates beyond the limit is refused, and the cache stays as it was.
+    void inflatingStopsAtTheLimit()
+    {
+        const QString cache = write(u"epg_cache.xml"_s, "old");
+        const QString bomb = write(u"bomb.gz"_s, gzip(guide(QByteArray(1 << 20, ' '))));
+        QCOMPARE(GuideCacheFile::inflateInto(bomb, cache, 64 * 1024), u"Larger than 0 MiB uncompressed"_s);
+        QFile file(cache);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "old");
+        QVERIFY(GuideCacheFile::inflateInto(bomb, cache, 2 << 20).isEmpty());
+        QCOMPARE(QFileInfo(cache).size(), guide(QByteArray(1 << 20, ' ')).size());
     }
 
     void missingFile()

@@ -2,6 +2,8 @@
 
 #include "content_types.h"
 #include "demo_catalog.h"
+#include "demo_guide.h"
+#include "gzip.h"
 #include "demo_playlist.h"
 #include "live_playlist.h"
 #include "popular_channels.h"
@@ -70,7 +72,9 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
                              u"/test/dl/count, /test/dl/reset\n"
                              u"          SWITCHES: - (none) or a comma-separated list of nolength, nohead, "
                              u"norange, gzip, failpart, fail, hang, cutN, cutonceN, stallafterN, rateN, "
-                             u"failfirstK\n"_s.arg(
+                             u"failfirstK\n"
+                             u"Guide:    /yourls/epg (gzip XMLTV), /test/epg/FAULT/yourls/epg with FAULT one of redirect, "
+                             u"missing, plain, badutf8, stall, latin1\n"_s.arg(
                                  _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst());
         return HttpResponse::text(200, help.toUtf8());
     }
@@ -102,6 +106,8 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
     }
     if (first == u"live")
         return routeLive(segments, request);
+    if (segments == QStringList{u"yourls"_s, u"epg"_s})
+        return guideResponse({});
     if (first == u"media")
         return serveMediaFile(segments.sliced(1), request);
     return HttpResponse::text(404);
@@ -111,6 +117,8 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
 {
     if (segments.size() >= 2 && segments[1] == u"dl")
         return _downloadLab.route(segments.sliced(2), request);
+    if (segments.size() == 5 && segments[1] == u"epg" && segments.sliced(3) == QStringList{u"yourls"_s, u"epg"_s})
+        return guideResponse(segments[2]);
     if (segments.size() == 3 && segments[1] == u"status") {
         bool ok = false;
         const int status = segments[2].toInt(&ok);
@@ -159,6 +167,26 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
     if (name == u"bom-crlf.m3u")
         return playlistResponse(demoPlaylist(3, true));
     return HttpResponse::text(404);
+}
+
+HttpResponse PortalRouter::guideResponse(const QString &fault) const
+{
+    static const QStringList faults{u"redirect"_s, u"missing"_s, u"plain"_s, u"badutf8"_s, u"stall"_s, u"latin1"_s};
+    if (fault == u"missing" || (!fault.isEmpty() && !faults.contains(fault)))
+        return HttpResponse::text(404);
+    if (fault == u"redirect")
+        return HttpResponse::redirect(302, "/yourls/epg");
+    const auto encoding = fault == u"latin1" ? DemoGuide::Encoding::Latin1 : DemoGuide::Encoding::Utf8;
+    QByteArray text = DemoGuide::xmltv(_clock(), encoding);
+    if (fault == u"badutf8")
+        text.replace("World Report", "World \xFF Report");
+    if (fault == u"plain")
+        return HttpResponse::content(200, "application/xml", text);
+    const QByteArray body = gzipCompress(text);
+    HttpResponse response = HttpResponse::content(200, "application/gzip", body);
+    if (fault == u"stall")
+        response.endBodyEarly(HttpResponse::Delivery::Stall, body.size() / 3);
+    return response;
 }
 
 HttpResponse PortalRouter::routeLive(const QStringList &segments, const HttpRequest &request) const

@@ -45,6 +45,8 @@ private:
     [[nodiscard]] HttpResponse routePath(const QStringList &segments, const HttpRequest &request,
                                          PopularChannels::Fault popularFault);
     [[nodiscard]] HttpResponse routeTest(const QStringList &segments, const HttpRequest &request);
+    // The programme guide at "/yourls/epg", or one of its faults (empty: none).
+    [[nodiscard]] HttpResponse guideResponse(const QString &fault) const;
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
     // A file of the media folder by its relative path pieces.
     [[nodiscard]] HttpResponse serveMediaFile(const QStringList &pieces, const HttpRequest &request) const;
