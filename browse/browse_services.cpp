@@ -4,7 +4,7 @@
 
 BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
                                CredentialStore &credentials, WatchHistoryService &history,
-                               VelmoDownloadManager &downloads, QObject *parent)
+                               VelmoDownloadManager &downloads, GuideServices &guide, QObject *parent)
     : QObject(parent)
     , _settings(settings)
     , _network(network)
@@ -14,6 +14,7 @@ BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &
     , _agreement(preferences)
     , _history(history)
     , _downloads(downloads)
+    , _guide(guide)
 {
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 
 class CredentialStore;
+class GuideServices;
 class PreferenceStore;
 class QNetworkAccessManager;
 class Settings;
@@ -31,7 +32,7 @@ class BrowseServices : public QObject
 public:
     BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
                    CredentialStore &credentials, WatchHistoryService &history, VelmoDownloadManager &downloads,
-                   QObject *parent = nullptr);
+                   GuideServices &guide, QObject *parent = nullptr);
 
     [[nodiscard]] const Settings &settings() const { return _settings; }
     [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
@@ -41,6 +42,8 @@ public:
     [[nodiscard]] LegalAgreementStore &agreement() { return _agreement; }
     [[nodiscard]] WatchHistoryService &history() const { return _history; }
     [[nodiscard]] VelmoDownloadManager &downloads() const { return _downloads; }
+    // The programme guide: what is on now, and the guide search that maps channels to it.
+    [[nodiscard]] GuideServices &guide() const { return _guide; }
 
     // The screens' downloads (a playlist, the popular channels) give up when the connection is not
     // made, or no byte arrives, within these times: a server that stops answering ends in a
@@ -64,5 +67,6 @@ private:
     LegalAgreementStore _agreement;
     WatchHistoryService &_history;
     VelmoDownloadManager &_downloads;
+    GuideServices &_guide;
     Timeouts _timeouts;
 };

@@ -1,5 +1,6 @@
 #include "playlist_rows_model.h"
 
+#include "epg_subtitle.h"
 #include "velmo_title_analysis.h"
 
 #include <tuple>
@@ -148,6 +149,12 @@ void PlaylistRowsModel::favoritesChanged()
 {
     if (!_rows.empty())
         Q_EMIT dataChanged(index(0), index(int(_rows.size()) - 1), {FavoriteRole});
+}
+
+void PlaylistRowsModel::guideChanged()
+{
+    if (!_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(_rows.size()) - 1), {SubtitleRole});
 }
 
 VelmoPlaylistItem PlaylistRowsModel::itemAt(int row) const
@@ -316,6 +323,8 @@ QVariant PlaylistRowsModel::textOf(const Row &row, int role) const
         const VelmoPlaylistItem item = _list->item(row.entry);
         if (role == TitleRole) return PlaylistRows::displayedChannelName(item.name(), _selectedGroup);
         if (role == LogoRole) return item.logo();
+        if (role == SubtitleRole && _context.guide)
+            return buildEpgSubtitle(item.name(), _context.categorization->guideChannelMap(), *_context.guide);
         if (role == BadgeRole && row.kind == Kind::GroupedChannelCard)
             return QString::number(_liveRows[size_t(row.entry)].memberIndexes.size());
         return {};

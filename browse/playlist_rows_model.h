@@ -3,6 +3,8 @@
 #include "playlist_rows.h"
 
 #include <QAbstractListModel>
+
+class EpgCacheService;
 #include <QSet>
 
 #include <memory>
@@ -38,6 +40,7 @@ public:
         const PlaylistCategorization *categorization = nullptr;
         const ExpandedCards *expanded = nullptr;
         const QSet<QString> *favoriteNames = nullptr;
+        const EpgCacheService *guide = nullptr; // none: no guide lines
     };
 
     explicit PlaylistRowsModel(Context context, QObject *parent = nullptr);
@@ -53,6 +56,9 @@ public:
     void expansionChanged();
     // The favourite names changed: the hearts are redrawn.
     void favoritesChanged();
+    // The guide (or the hour) changed: the guide lines are formed anew.
+    void guideChanged();
+    void setGuide(const EpgCacheService *guide) { _context.guide = guide; }
 
     [[nodiscard]] PlaylistRows::Kind kindAt(int row) const { return _rows[size_t(row)].kind; }
     // The playlist entry a row plays, downloads or marks as favourite; null for rows that have none.

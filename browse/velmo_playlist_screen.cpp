@@ -3,6 +3,7 @@
 #include "detached_task.h"
 #include "download_task.h"
 #include "group_order.h"
+#include "guide_services.h"
 #include "http_client.h"
 #include "redacted_url.h"
 #include "settings.h"
@@ -68,6 +69,8 @@ int viewersOf(const QJsonValue &value)
     return ok ? viewers : 0;
 }
 
+constexpr int guideClockMs = 60'000;
+
 } // namespace
 
 VelmoPlaylistScreen::VelmoPlaylistScreen(QObject *parent)
@@ -92,6 +95,13 @@ void VelmoPlaylistScreen::setServices(BrowseServices *services)
     // Ends with the screen: a closed screen no longer follows the downloads.
     connect(&_services->downloads(), &VelmoDownloadManager::changed, this, &VelmoPlaylistScreen::_onDownloadUpdate);
     _onDownloadUpdate();
+    // The guide lines follow the guide as it loads or is replaced, and the clock: a row left on
+    // screen moves on to the next programme within the minute.
+    const EpgCacheService &guide = _services->guide().guideCache();
+    _rows.setGuide(&guide);
+    connect(&guide, &EpgCacheService::guideChanged, &_rows, &PlaylistRowsModel::guideChanged);
+    connect(&_guideClock, &QTimer::timeout, &_rows, &PlaylistRowsModel::guideChanged);
+    _guideClock.start(guideClockMs);
     Q_EMIT servicesChanged();
 }
 

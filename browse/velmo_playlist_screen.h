@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -154,6 +155,7 @@ private:
     QList<VelmoPlaylistItem> _versionItems;
     QVariantList _versions;
     PlaylistRowsModel _rows;
+    QTimer _guideClock;
     TimedNotice _notice;
     // The episodes of the season whose download waits for the user's answer.
     QList<VelmoPlaylistItem> _seasonToDownload;

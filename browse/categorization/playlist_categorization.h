@@ -30,6 +30,7 @@ public:
     void _onSearchChanged(const QString &text);
     // Lower-cased, trimmed channel name -> guide channel id.
     void setGuideChannelMap(QHash<QString, QString> map) { _guideChannelMap = std::move(map); }
+    [[nodiscard]] const QHash<QString, QString> &guideChannelMap() const { return _guideChannelMap; }
 
     [[nodiscard]] const QStringList &availableGroups() const { return _availableGroups; }
     [[nodiscard]] const std::optional<QString> &selectedGroup() const { return _selectedGroup; }

@@ -8,6 +8,7 @@
 #include "browse_services.h"
 #include "credential_store.h"
 #include "download_services.h"
+#include "guide_services.h"
 #include "preference_store.h"
 #include "settings.h"
 #include "velmo_home_screen.h"
@@ -78,7 +79,8 @@ class TestVelmoHomeScreen : public QObject
     WatchHistoryService _history{_preferences};
     WakeLock _wakeLock;
     DownloadServices _downloads{{_dataDir.filePath(u"Documents"_s), {}}, _preferences, _wakeLock, nullptr};
-    BrowseServices _services{_settings, _network, _preferences, _credentials, _history, _downloads.manager()};
+    GuideServices _guide{_settings, _network, _preferences, _credentials, _downloads.transfers(), _dataDir.filePath(u"Documents"_s)};
+    BrowseServices _services{_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide};
 
 private Q_SLOTS:
     void initTestCase()

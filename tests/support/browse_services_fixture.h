@@ -6,6 +6,7 @@
 #include "browse_services.h"
 #include "credential_store.h"
 #include "download_services.h"
+#include "guide_services.h"
 #include "network_access.h"
 #include "preference_store.h"
 #include "settings.h"
@@ -42,5 +43,6 @@ struct BrowseServicesFixture
     WatchHistoryService history{preferences};
     WakeLock wakeLock;
     DownloadServices downloads{{documentsDir(), {}}, preferences, wakeLock, nullptr};
-    BrowseServices services{settings, network, preferences, credentials, history, downloads.manager()};
+    GuideServices guide{settings, network, preferences, credentials, downloads.transfers(), documentsDir()};
+    BrowseServices services{settings, network, preferences, credentials, history, downloads.manager(), guide};
 };
