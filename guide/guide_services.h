@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_preferences_store.h"
+#include "cookieless_network.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -24,11 +25,14 @@ public:
 
     [[nodiscard]] const Settings &settings() const { return _settings; }
     [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
+    // For the guide search's clients (EpgApiService), which each keep their own sign-in cookie.
+    [[nodiscard]] CookielessNetwork &cookielessNetwork() { return _cookielessNetwork; }
     // The portal sign-in, whose user name and password the guide search signs in with.
     [[nodiscard]] AppPreferencesStore &appPreferences() { return _appPreferences; }
 
 private:
     const Settings &_settings;
     QNetworkAccessManager &_network;
+    CookielessNetwork _cookielessNetwork;
     AppPreferencesStore _appPreferences;
 };
