@@ -2,6 +2,7 @@
 
 #include "app_preferences_store.h"
 #include "epg_cache_service.h"
+#include "cookieless_network.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -28,6 +29,8 @@ public:
 
     [[nodiscard]] const Settings &settings() const { return _settings; }
     [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
+    // For the guide search's clients (EpgApiService), which each keep their own sign-in cookie.
+    [[nodiscard]] CookielessNetwork &cookielessNetwork() { return _cookielessNetwork; }
     // The portal sign-in, whose user name and password the guide search signs in with.
     [[nodiscard]] AppPreferencesStore &appPreferences() { return _appPreferences; }
     // The XMLTV guide: what is on now.
@@ -36,6 +39,7 @@ public:
 private:
     const Settings &_settings;
     QNetworkAccessManager &_network;
+    CookielessNetwork _cookielessNetwork;
     AppPreferencesStore _appPreferences;
     EpgCacheService _guideCache;
 };

@@ -36,6 +36,8 @@ QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
     switch (index) {
     case HOME:
         return QUrl(u"qrc:/qt/qml/Velmo/Browse/VelmoHomeScreenView.qml"_s);
+    case EPGSEARCH:
+        return QUrl(u"qrc:/qt/qml/Velmo/Guide/EpgSearchScreenView.qml"_s);
     case Testing:
         return QUrl(u"qrc:/qt/qml/Velmo/Downloads/VelmoOfflineScreenView.qml"_s);
     default:

@@ -25,6 +25,8 @@ Rectangle {
         const properties = { title: navigation.screenTitle }
         if (navigation.drawerIndex === NavigationHomeScreen.HOME)
             properties.services = view.services.browse
+        else if (navigation.drawerIndex === NavigationHomeScreen.EPGSEARCH)
+            properties.services = view.services.guide
         else if (navigation.drawerIndex === NavigationHomeScreen.Testing)
             properties.services = view.services.downloads
         screen.setSource(navigation.screenSource, properties)

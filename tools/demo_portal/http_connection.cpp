@@ -14,6 +14,7 @@ namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
 constexpr qint64 bodyChunkSize = 64 * 1024;
+constexpr qint64 maxFormSize = 64 * 1024; // of a POST body, which is held in memory
 constexpr qint64 writeHighWaterMark = 512 * 1024; // stop queueing body data above this
 constexpr int idleTimeoutMs = 30'000;
 constexpr int stallTimeoutMs = 60'000;
@@ -120,10 +121,9 @@ bool HttpConnection::handleOneRequest()
         return false;
     }
     const QByteArray head = _buffer.first(end).trimmed();
-    _buffer.remove(0, end);
 
     int errorStatus = 400;
-    const std::optional<HttpRequest> request = HttpRequest::parseHead(head, &errorStatus);
+    std::optional<HttpRequest> request = HttpRequest::parseHead(head, &errorStatus);
     if (!request) {
         sendError(errorStatus);
         return false;
@@ -132,13 +132,28 @@ bool HttpConnection::handleOneRequest()
         sendError(501); // request bodies are never needed here; chunked ones are not read
         return false;
     }
+    qint64 bodyLength = 0;
     if (request->hasHeader("content-length")) {
         bool ok = false;
-        _requestBodyToSkip = request->header("content-length").toLongLong(&ok);
-        if (!ok || _requestBodyToSkip < 0) {
+        bodyLength = request->header("content-length").toLongLong(&ok);
+        if (!ok || bodyLength < 0) {
             sendError(400);
             return false;
         }
+    }
+    if (request->method() == "POST") {
+        // A small form (a sign-in) is read whole before it is answered; other bodies are skipped.
+        if (bodyLength > maxFormSize) {
+            sendError(413);
+            return false;
+        }
+        if (_buffer.size() < end + bodyLength)
+            return false; // the head is read again with the rest of the form
+        request->setBody(_buffer.sliced(end, bodyLength));
+        _buffer.remove(0, end + bodyLength);
+    } else {
+        _buffer.remove(0, end);
+        _requestBodyToSkip = bodyLength;
     }
 
     answer(*request);
@@ -147,9 +162,10 @@ bool HttpConnection::handleOneRequest()
 
 void HttpConnection::answer(const HttpRequest &request)
 {
-    const bool isGetOrHead = request.method() == "GET" || request.isHead();
-    HttpResponse response = isGetOrHead ? _handler(request) : HttpResponse::text(405);
-    if (!isGetOrHead)
+    // The router answers a POST where it takes a form, and 405 elsewhere.
+    const bool known = request.method() == "GET" || request.isHead() || request.method() == "POST";
+    HttpResponse response = known ? _handler(request) : HttpResponse::text(405);
+    if (!known)
         response.addHeader("Allow", "GET, HEAD");
     if (response.isHeld()) {
         hold(request, response.heldBy());

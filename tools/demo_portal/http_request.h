@@ -29,6 +29,9 @@ public:
     // HTTP/1.1 keeps the connection unless "Connection: close"; HTTP/1.0 only on "keep-alive".
     [[nodiscard]] bool wantsKeepAlive() const;
     [[nodiscard]] bool isHead() const { return _method == "HEAD"; }
+    // The body of a POST (a sign-in form); empty for every other request, whose body is skipped.
+    [[nodiscard]] const QByteArray &body() const { return _body; }
+    void setBody(QByteArray body) { _body = std::move(body); }
 
 private:
     bool parseTarget();
@@ -38,6 +41,7 @@ private:
     QStringList _pathSegments;
     int _minorVersion = 1;
     QList<QPair<QByteArray, QByteArray>> _headers; // names lower-cased
+    QByteArray _body;
 };
 
 } // namespace DemoPortalDetail

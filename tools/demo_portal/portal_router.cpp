@@ -35,6 +35,7 @@ PortalRouter::PortalRouter(Config config, Clock clock)
     , _clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
     , _mediaFolder(_config.mediaDir)
     , _downloadLab(_mediaFolder)
+    , _epgSearch({_config.user, _config.password, _config.httpBase, mediaBase()})
 {
 }
 
@@ -58,6 +59,11 @@ QByteArray PortalRouter::demoPlaylist(int entryLimit, bool windowsStyle) const
 
 HttpResponse PortalRouter::route(const HttpRequest &request)
 {
+    if (request.method() == "POST" && !EpgSearchPortal::takesForm(request.pathSegments())) {
+        HttpResponse response = HttpResponse::text(405);
+        response.addHeader("Allow", "GET, HEAD");
+        return response;
+    }
     return routePath(request.pathSegments(), request, PopularChannels::Fault::None);
 }
 
@@ -67,7 +73,11 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
     if (segments.isEmpty()) {
         const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u, /u/%1 or /u/USER/PASSWORD\n"
                              u"Live:     /live/%2.m3u8\nMedia:    /media/...\n"
-                             u"Popular:  /popularchannels/api_channels.php\nFaults:   /test/...\n"
+                             u"Popular:  /popularchannels/api_channels.php\n"
+                             u"Guide:    /epgsearch2/login.php (POST username, password), channels.php, "
+                             u"search.php; user crowded: 80 channels; search texts !malformed, !fail, !expire, "
+                             u"!held (held while /epgsearch2/test/hold is on, until /epgsearch2/test/release)\n"
+                             u"Faults:   /test/...\n"
                              u"Download: /test/dl/SWITCHES/media/..., /test/dl/SWITCHES/blob/SIZE.bin, "
                              u"/test/dl/count, /test/dl/reset\n"
                              u"          SWITCHES: - (none) or a comma-separated list of nolength, nohead, "
@@ -97,6 +107,8 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
     }
     if (PopularChannels::isEndpoint(segments))
         return PopularChannels::response(popularFault);
+    if (EpgSearchPortal::isEndpoint(segments))
+        return _epgSearch.route(segments, request);
     if (first == u"test") {
         if (segments.size() >= 2) {
             if (const auto fault = PopularChannels::faultOfPrefix(segments[1]))

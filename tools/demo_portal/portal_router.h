@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download_lab.h"
+#include "epg_search_portal.h"
 #include "http_request.h"
 #include "http_response.h"
 #include "media_folder.h"
@@ -58,6 +59,7 @@ private:
     MediaFolder _mediaFolder;
     StallSwitch _liveStall;
     DownloadLab _downloadLab;
+    EpgSearchPortal _epgSearch;
 };
 
 } // namespace DemoPortalDetail
