@@ -144,6 +144,7 @@ VelmoCard {
                     visible: card.variantCount > 0
                     flat: true
                     text: "More"
+                    font.capitalization: Font.MixedCase
                     onClicked: card.openRequested()
                 }
             }

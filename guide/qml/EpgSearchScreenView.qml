@@ -174,6 +174,7 @@ Rectangle {
 
     EpgStreamSheet {
         id: sheet
+        isLight: view.isLight
         onStreamChosen: (row, stream) => screen.playStream(row, stream)
     }
 }

@@ -14,6 +14,7 @@ Drawer {
     property string channelName
     property var streams: []
     property real draggedHeight: -1
+    property bool isLight: true
     signal streamChosen(int row, int stream)
 
     function show(row, title, tvgName, streams) {
@@ -30,6 +31,10 @@ Drawer {
     width: parent ? parent.width : 0
     height: !parent ? 0 : draggedHeight >= 0 ? draggedHeight : parent.height * 0.5
     onAboutToShow: draggedHeight = -1
+    background: Rectangle {
+        radius: 16
+        color: sheet.isLight ? "#FEFEFE" : "#313A44"
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -58,13 +63,14 @@ Drawer {
             Layout.fillWidth: true
             text: sheet.programmeTitle
             wrapMode: Text.Wrap
-            font: VelmoStyles.sectionTitle(18).font
+            font: VelmoStyles.sectionTitle(18, sheet.isLight).font
+            color: VelmoStyles.sectionTitle(18, sheet.isLight).color
         }
         Label {
             objectName: "epgStreamSheetChannel"
             Layout.fillWidth: true
             text: sheet.channelName
-            color: "#8A8F98"
+            color: sheet.isLight ? "#5F6B73" : "#B0BEC5"
         }
         VelmoListView {
             Layout.fillWidth: true
@@ -78,6 +84,7 @@ Drawer {
                 objectName: "epgStreamRow"
                 width: ListView.view.width
                 enabled: modelData.playable
+                opacity: enabled ? 1 : 0.4
                 focusPolicy: Qt.StrongFocus
                 onClicked: {
                     sheet.close()

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void pathTraversalIsRejected_data();
     void pathTraversalIsRejected();
     void keptAliveConnectionAnswersPipelinedRequests();
+    void postsOnAKeptAliveConnection();
     void manyConcurrentConnections();
     void portsOfTheLastRun_data();
     void portsOfTheLastRun();
@@ -420,6 +421,29 @@ void TestDemoPortal::keptAliveConnectionAnswersPipelinedRequests()
     QCOMPARE(playlist.header("Content-Length"), head.header("Content-Length"));
     QCOMPARE(playlist.body.size(), head.header("Content-Length").toLongLong());
     QCOMPARE(received, QByteArray()); // nothing after the announced lengths
+}
+
+// The guide search's sign-in form is read and answered; a POST anywhere else is refused, its body
+// skipped; the connection goes on after both.
+void TestDemoPortal::postsOnAKeptAliveConnection()
+{
+    QByteArray received = RawHttp::exchange(
+        httpPort(),
+        "POST /epgsearch2/login.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 35\r\n\r\nusername=alice&password=p%40ss+word"
+        "POST /demo.m3u HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello"
+        "GET /demo.m3u HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const RawHttp::Response signIn = RawHttp::takeResponse(&received);
+    const RawHttp::Response refused = RawHttp::takeResponse(&received);
+    const RawHttp::Response playlist = RawHttp::takeResponse(&received);
+
+    QCOMPARE(signIn.status, 302);
+    QCOMPARE(signIn.header("Location"), "index.php?welcome=1"_ba);
+    QVERIFY(signIn.head.contains("Set-Cookie: EPGSESSID="));
+    QCOMPARE(refused.status, 405);
+    QCOMPARE(refused.header("Allow"), "GET, HEAD"_ba);
+    QCOMPARE(playlist.status, 200);
+    QVERIFY(playlist.body.startsWith("#EXTM3U\n"));
 }
 
 void TestDemoPortal::manyConcurrentConnections()

@@ -9,6 +9,7 @@
 #include "network_access.h"
 #include "settings.h"
 #include "canned_http_server.h"
+#include "expected_text.h"
 #include "tests/support/demo_portal_fixture.h"
 
 #include <QDate>
@@ -130,10 +131,7 @@ private Q_SLOTS:
         EpgApiService client(portalAt(server.base()), _network);
         const EpgAuthResult result = blockingWait(client.authenticate(u"alice"_s, u"pa&ss+word 1"_s));
         QCOMPARE(server.requests.size(), 1); // no redirect followed
-        if (error.endsWith(u'…'))
-            QVERIFY2(result.error.startsWith(error.chopped(1)), qPrintable(result.error));
-        else
-            QCOMPARE(result.error, error);
+        QVERIFY2(readsAs(result.error, error), qPrintable(result.error));
         QCOMPARE(result.success, error.isEmpty());
         QVERIFY(!result.error.contains(u"pa&ss"));
     }
@@ -246,10 +244,7 @@ private Q_SLOTS:
         for (const auto &[answer, expected] : {std::pair<const EpgPortalAnswer &, QString>(channels, channelsError),
                                                std::pair<const EpgPortalAnswer &, QString>(search, searchError)}) {
             QVERIFY(answer.hasError());
-            if (expected.endsWith(u'…'))
-                QVERIFY2(answer.error().startsWith(expected.chopped(1)), qPrintable(answer.error()));
-            else
-                QCOMPARE(answer.error(), expected);
+            QVERIFY2(readsAs(answer.error(), expected), qPrintable(answer.error()));
             QCOMPARE(answer.sessionExpired, status == 401);
         }
         if (status != 200) {
@@ -333,10 +328,7 @@ private Q_SLOTS:
         const auto client = signedIn();
         QVERIFY(client);
         const EpgSearchAnswer answer = blockingWait(client->searchPrograms(QString(), QString(), QString(), query, QString()));
-        if (error.endsWith(u'…'))
-            QVERIFY2(answer.error().startsWith(error.chopped(1)), qPrintable(answer.error()));
-        else
-            QCOMPARE(answer.error(), error);
+        QVERIFY2(readsAs(answer.error(), error), qPrintable(answer.error()));
         QVERIFY(answer.results().isEmpty());
     }
 };

@@ -6,6 +6,7 @@
 
 #include "epg_search_screen.h"
 #include "http_client.h"
+#include "expected_text.h"
 #include "guide_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
 #include "tools/demo_portal/demo_catalog.h"
@@ -302,10 +303,7 @@ private Q_SLOTS:
         QVERIFY(search(screen, u"news"_s));
         QCOMPARE(screen.results()->rowCount(), 1);
         QVERIFY(search(screen, text));
-        if (error.endsWith(u'…'))
-            QVERIFY2(screen.error().startsWith(error.chopped(1)), qPrintable(screen.error()));
-        else
-            QCOMPARE(screen.error(), error);
+        QVERIFY2(readsAs(screen.error(), error), qPrintable(screen.error()));
         QCOMPARE(screen.results()->rowCount(), 0);
         QVERIFY(screen.signedIn());
         QVERIFY(!screen.canSignInAgain());
