@@ -2,12 +2,14 @@
 
 #include "detached_task.h"
 #include "download_task.h"
+#include "epg_api_service.h"
 #include "group_order.h"
 #include "guide_services.h"
 #include "http_client.h"
 #include "redacted_url.h"
 #include "settings.h"
 #include "store_error.h"
+#include "text_whitespace.h"
 #include "app_preferences_store.h"
 #include "velmo_download_manager.h"
 #include "velmo_service.h"
@@ -128,8 +130,9 @@ void VelmoPlaylistScreen::open(const QString &playlistInput)
         _popularLoading = false;
         Q_EMIT popularChanged();
     });
-    // The favourite names and the guide channel map are read here once favourites and the guide
-    // client exist; until then there are none.
+    // Without a portal sign-in, or when the guide search fails, the map stays empty, silently.
+    startDetached(this, _loadEpgChannelMapping(), [](const QString &) {});
+    // The favourite names are read here once favourites exist; until then there are none.
 }
 
 void VelmoPlaylistScreen::refresh()
@@ -204,6 +207,35 @@ QCoro::Task<void> VelmoPlaylistScreen::_loadPlaylist()
     }
     applyDisplayList();
     setLoading(false, error);
+}
+
+QCoro::Task<void> VelmoPlaylistScreen::_loadEpgChannelMapping()
+{
+    QPointer<VelmoPlaylistScreen> self(this);
+    const std::optional<AppDisplayConfig> signIn = co_await _services->appPreferences().loadDisplayConfig();
+    if (!self || !signIn)
+        co_return;
+    EpgApiService client(_services->settings(), _services->guide().cookielessNetwork());
+    co_await client.authenticate(signIn->displayId, signIn->syncToken);
+    if (!self)
+        co_return;
+    const EpgChannelsResult answer = co_await client.getChannels();
+    if (!self || answer.hasError())
+        co_return;
+    QHash<QString, QString> map;
+    for (const QJsonValue &value : answer.channels()) {
+        const QJsonValue name = value[u"name"_s];
+        const QJsonValue guideId = value[u"tvg_id"_s];
+        if (name.isString() && guideId.isString())
+            map.insert(TextWhitespace::trimmed(name.toString().toLower()), guideId.toString());
+    }
+    _categorization.setGuideChannelMap(std::move(map));
+    // The map groups the channels of a live group; elsewhere only the guide lines change (and the
+    // list keeps its place).
+    if (_categorization._isLiveChannelGroup())
+        applyDisplayList();
+    else
+        _rows.guideChanged();
 }
 
 QCoro::Task<void> VelmoPlaylistScreen::_loadPopularChannels()

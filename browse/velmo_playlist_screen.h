@@ -130,6 +130,7 @@ Q_SIGNALS:
 private:
     void _loadPlaylistHeroPreference();
     QCoro::Task<void> _loadPopularChannels();
+    QCoro::Task<void> _loadEpgChannelMapping();
     void _openItem(const VelmoPlaylistItem &item);
     void _showQualityOptions(const VelmoPlaylistItem &item);
     void _downloadItem(const VelmoPlaylistItem &item);

@@ -1,9 +1,10 @@
 // The playlist screen's logic without its view, on the demo portal's playlist over loopback:
 // loading and its failure, the default "Catchup" selection, the body each state shows, the
 // category overview with the portal's popular channels, live groups, the version picker,
-// playing a popular channel by name, refresh keeping the group and the search, and queuing
-// downloads from every kind of row.
+// playing a popular channel by name, refresh keeping the group and the search, queuing
+// downloads from every kind of row, and live channels grouped and described by the guide.
 
+#include "blocking_wait.h"
 #include "download_services.h"
 #include "http_client.h"
 #include "velmo_home_screen.h"
@@ -11,6 +12,7 @@
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +143,35 @@ private Q_SLOTS:
         screen.activateRow(rowTitled(*screen.rows(), u"Demo Cinema HD"_s));
         QCOMPARE(play.size(), 1);
         QCOMPARE(play.at(0).at(0).toString(), u"Demo Cinema HD - UK"_s); // the player gets the full name
+    }
+
+    // With the portal sign-in the guide search maps channel names to guide channels: the two
+    // entries of one guide channel make one card with a source each, and once the guide is read
+    // the card tells what is on now.
+    void liveChannelsShareTheirGuideChannelAndShowWhatIsOn()
+    {
+        BrowseServicesFixture services(_fixture->settings);
+        blockingWait(services.services.appPreferences().saveDisplayConfig(u"demo"_s, u"demo-password"_s));
+        VelmoPlaylistScreen screen;
+        screen.setServices(&services.services);
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(u"10 Sports"_s);
+        PlaylistRowsModel &rows = *screen.rows();
+        QTRY_VERIFY(firstRowOf(rows, u"groupedChannelCard"_s, u"2"_s) >= 0);
+        const QModelIndex arena = rows.index(firstRowOf(rows, u"groupedChannelCard"_s, u"2"_s));
+        QCOMPARE(arena.data(PlaylistRowsModel::TitleRole).toString(), u"Demo Sports Arena"_s);
+        QCOMPARE(arena.data(PlaylistRowsModel::SubtitleRole).toString(), QString()); // no guide yet
+
+        QSignalSpy redrawn(&rows, &QAbstractItemModel::dataChanged);
+        services.guide.guideCache().initialize();
+        QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 20000);
+        static const QRegularExpression guideLine(u"^.+ • \\d\\d:\\d\\d - \\d\\d:\\d\\d$"_s);
+        const QString subtitle = arena.data(PlaylistRowsModel::SubtitleRole).toString();
+        QVERIFY2(guideLine.match(subtitle).hasMatch(), qPrintable(subtitle));
+        const EpgProgram *on = services.guide.guideCache().getNowPlaying(u"arena.demo"_s);
+        QVERIFY(on);
+        QCOMPARE(subtitle, on->title + u" • "_s + on->timeRange());
     }
 
     void severalVersionsOpenThePicker()
