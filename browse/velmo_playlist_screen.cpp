@@ -1,5 +1,6 @@
 #include "velmo_playlist_screen.h"
 
+#include "channel_schedule.h"
 #include "detached_task.h"
 #include "download_task.h"
 #include "epg_api_service.h"
@@ -519,6 +520,30 @@ void VelmoPlaylistScreen::_onDownloadUpdate()
 QString VelmoPlaylistScreen::downloadQueueLabel() const
 {
     return u"%1 in queue"_s.arg(_downloads.inQueue);
+}
+
+bool VelmoPlaylistScreen::showSchedule(int row)
+{
+    const PlaylistRows::Kind kind = row >= 0 && row < _rows.rowCount() ? _rows.kindAt(row) : PlaylistRows::Kind::Divider;
+    if (kind != PlaylistRows::Kind::ChannelRow && kind != PlaylistRows::Kind::GroupedChannelCard
+        && kind != PlaylistRows::Kind::SourceRow)
+        return false;
+    const VelmoPlaylistItem item = _rows.itemAt(row);
+    const EpgCacheService &guide = _services->guide().guideCache();
+    const QString channelId = _categorization.guideChannelMap().value(TextWhitespace::trimmed(item.name().toLower()));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QVariantList schedule = channelId.isEmpty()
+        ? QVariantList()
+        : channelSchedule(guide.guide()->programs(channelId), guide.getNowPlaying(channelId), now);
+    if (schedule.isEmpty()) {
+        _notice.show(u"No programme guide for %1"_s.arg(item.name()));
+        return false;
+    }
+    _scheduleTitle = item.name();
+    _schedule = schedule;
+    Q_EMIT scheduleChanged();
+    Q_EMIT scheduleRequested();
+    return true;
 }
 
 void VelmoPlaylistScreen::favoriteRow(int)

@@ -38,6 +38,8 @@ class VelmoPlaylistScreen : public QObject
     Q_PROPERTY(QVariantList popularChannels READ popularChannels NOTIFY popularChanged FINAL)
     Q_PROPERTY(bool popularLoading READ popularLoading NOTIFY popularChanged FINAL)
     Q_PROPERTY(QVariantList versions READ versions NOTIFY versionsChanged FINAL)
+    Q_PROPERTY(QString scheduleTitle READ scheduleTitle NOTIFY scheduleChanged FINAL)
+    Q_PROPERTY(QVariantList schedule READ schedule NOTIFY scheduleChanged FINAL)
     Q_PROPERTY(PlaylistRowsModel *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(TimedNotice *notice READ notice CONSTANT FINAL)
     // The floating download button: shown while the manager's queue is not empty, with the number
@@ -72,6 +74,8 @@ public:
     [[nodiscard]] QVariantList popularChannels() const { return _popularChannels; }
     [[nodiscard]] bool popularLoading() const { return _popularLoading; }
     [[nodiscard]] QVariantList versions() const { return _versions; }
+    [[nodiscard]] QString scheduleTitle() const { return _scheduleTitle; }
+    [[nodiscard]] QVariantList schedule() const { return _schedule; }
     [[nodiscard]] PlaylistRowsModel *rows() { return &_rows; }
     [[nodiscard]] TimedNotice *notice() { return &_notice; }
     [[nodiscard]] bool hasDownloads() const { return _downloads.any; }
@@ -101,6 +105,9 @@ public:
     Q_INVOKABLE void toggleRow(int row);     // open or close a card
     Q_INVOKABLE void downloadRow(int row);
     Q_INVOKABLE void favoriteRow(int row);
+    // A live channel's schedule for today and tomorrow from the guide (a secondary click or the
+    // menu key on its row); false, with a message, when the guide has none for it.
+    Q_INVOKABLE bool showSchedule(int row);
     // Asks first: seasonDownloadRequested with the question; confirmSeasonDownload queues it.
     Q_INVOKABLE void downloadSeasonRow(int row);
     Q_INVOKABLE void confirmSeasonDownload();
@@ -121,6 +128,9 @@ Q_SIGNALS:
     void versionsChanged();
     // The version picker opens over the versions property.
     void versionPickerRequested();
+    // The schedule sheet opens with scheduleTitle and schedule.
+    void scheduleRequested();
+    void scheduleChanged();
     void playRequested(const QString &title, const QString &logoUrl, const QString &url);
     void downloadsChanged();
     void downloadQueueRequested();
@@ -155,6 +165,8 @@ private:
     bool _popularLoading = false;
     QList<VelmoPlaylistItem> _versionItems;
     QVariantList _versions;
+    QString _scheduleTitle;
+    QVariantList _schedule;
     PlaylistRowsModel _rows;
     QTimer _guideClock;
     TimedNotice _notice;

@@ -17,6 +17,8 @@ ItemDelegate {
     signal activated()
     signal favoriteToggled()
     signal downloadRequested()
+    // A secondary click or the menu key: the channel's schedule (live channels only).
+    signal scheduleRequested()
 
     objectName: entry.kind
     implicitHeight: Math.max(56, content.implicitHeight + 16)
@@ -24,6 +26,8 @@ ItemDelegate {
     focusPolicy: Qt.StrongFocus
     Accessible.name: entry.title
     onClicked: activated()
+    Keys.onMenuPressed: scheduleRequested()
+    TapHandler { acceptedButtons: Qt.RightButton; onTapped: row.scheduleRequested() }
     background: Rectangle {
         radius: 12
         color: row.visualFocus ? "#221F51FF" : row.down ? "#1A808080" : (row.entry.isLight ? "#F5F6F8" : "#1A2333")

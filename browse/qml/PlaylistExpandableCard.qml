@@ -14,6 +14,8 @@ ItemDelegate {
     readonly property bool hasPoster: isSeason || entry.kind === "catchupShowCard" || entry.kind === "groupedChannelCard"
     signal activated()
     signal downloadRequested()
+    // A secondary click or the menu key: the channel's schedule (grouped live channels only).
+    signal scheduleRequested()
 
     objectName: entry.kind
     implicitHeight: hasPoster ? 96 : 68
@@ -21,6 +23,8 @@ ItemDelegate {
     focusPolicy: Qt.StrongFocus
     Accessible.name: entry.title
     onClicked: activated()
+    Keys.onMenuPressed: scheduleRequested()
+    TapHandler { acceptedButtons: Qt.RightButton; onTapped: card.scheduleRequested() }
     background: SubtleOutlineCard { isLight: card.entry.isLight }
 
     contentItem: RowLayout {

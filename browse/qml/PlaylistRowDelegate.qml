@@ -86,6 +86,7 @@ Item {
             showFavorite: true
             onActivated: row.controller.activateRow(row.index)
             onFavoriteToggled: row.controller.favoriteRow(row.index)
+            onScheduleRequested: row.controller.showSchedule(row.index)
         }
     }
 
@@ -95,6 +96,7 @@ Item {
             entry: row
             onActivated: row.controller.toggleRow(row.index)
             onDownloadRequested: row.controller.downloadSeasonRow(row.index)
+            onScheduleRequested: row.controller.showSchedule(row.index)
         }
     }
 
@@ -105,6 +107,7 @@ Item {
             showDownload: row.kind !== "sourceRow"
             onActivated: row.controller.activateRow(row.index)
             onDownloadRequested: row.controller.downloadRow(row.index)
+            onScheduleRequested: if (row.kind === "sourceRow") row.controller.showSchedule(row.index)
         }
     }
 }

@@ -28,6 +28,7 @@ Page {
         onPlayRequested: (title, logoUrl, url) => page.Window.window.openPlayer(
             { title: title, url: url, logoUrl: logoUrl })
         onVersionPickerRequested: versionPicker.get().open()
+        onScheduleRequested: schedule.get().open()
         onDownloadQueueRequested: page.Window.window.openDownloadQueue()
         onSeasonDownloadRequested: question => seasonDialog.get().ask(question)
     }
@@ -128,6 +129,11 @@ Page {
     LazyPopup {
         id: versionPicker
         sourceComponent: VersionPickerSheet { controller: screen }
+    }
+
+    LazyPopup {
+        id: schedule
+        sourceComponent: ScheduleSheet { controller: screen }
     }
 
     LazyPopup {

@@ -143,6 +143,10 @@ private Q_SLOTS:
         screen.activateRow(rowTitled(*screen.rows(), u"Demo Cinema HD"_s));
         QCOMPARE(play.size(), 1);
         QCOMPARE(play.at(0).at(0).toString(), u"Demo Cinema HD - UK"_s); // the player gets the full name
+
+        // Without a portal sign-in no channel is mapped to the guide: no schedule, and a word why.
+        QVERIFY(!screen.showSchedule(rowTitled(*screen.rows(), u"Demo Cinema HD"_s)));
+        QCOMPARE(screen.notice()->text(), u"No programme guide for Demo Cinema HD - UK"_s);
     }
 
     // With the portal sign-in the guide search maps channel names to guide channels: the two
@@ -172,6 +176,24 @@ private Q_SLOTS:
         const EpgProgram *on = services.guide.guideCache().getNowPlaying(u"arena.demo"_s);
         QVERIFY(on);
         QCOMPARE(subtitle, on->title + u" • "_s + on->timeRange());
+
+        // Its schedule: today's and tomorrow's programmes, the one on now marked.
+        QSignalSpy opened(&screen, &VelmoPlaylistScreen::scheduleRequested);
+        QVERIFY(screen.showSchedule(arena.row()));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(screen.scheduleTitle(), u"Demo Sports Arena"_s);
+        QStringList onNow;
+        QSet<QString> days;
+        for (const QVariant &entry : screen.schedule()) {
+            const QVariantMap programme = entry.toMap();
+            days << programme.value(u"day"_s).toString();
+            if (programme.value(u"onNow"_s).toBool())
+                onNow << programme.value(u"title"_s).toString() + u' ' + programme.value(u"time"_s).toString();
+        }
+        QCOMPARE(onNow, QStringList{on->title + u' ' + on->timeRange()});
+        days.remove(u"Tomorrow"_s);
+        QCOMPARE(days, QSet<QString>{u"Today"_s});
+        QVERIFY(!screen.showSchedule(firstRowOf(rows, u"specialEventCard"_s))); // not a channel
     }
 
     void severalVersionsOpenThePicker()
