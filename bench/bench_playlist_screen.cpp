@@ -1,9 +1,13 @@
 // The playlist screen on a 300,000-entry playlist: opening it from a portal over loopback until
-// its first cards are ready (download, parse, index, categorise, rows), and one search keystroke
-// as the screen handles it (filter, rows, view notifications).
+// its first cards are ready (download, parse, index, categorise, rows), the same with the
+// programme guide read and the portal sign-in saved (the guide search's channel map loads beside
+// the playlist, and live rows ask the guide what is on), and one search keystroke as the screen
+// handles it (filter, rows, view notifications).
 
 #include "bench_playlists.h"
+#include "blocking_wait.h"
 #include "velmo_playlist_screen.h"
+#include "tests/support/browse_services_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,11 +64,32 @@ bool waitLoaded(const VelmoPlaylistScreen &screen)
     return QTest::qWaitFor([&] { return !screen.loading(); }, 60000);
 }
 
-void openOverLoopback(benchmark::State &state)
+// The screens' services, over the portal that servedPlaylistUrl() started.
+BrowseServicesFixture &services(bool withGuide)
+{
+    static std::unique_ptr<BrowseServicesFixture> plain;
+    static std::unique_ptr<BrowseServicesFixture> guided;
+    std::unique_ptr<BrowseServicesFixture> &made = withGuide ? guided : plain;
+    if (!made) {
+        made = std::make_unique<BrowseServicesFixture>(Settings::fromEnvironment());
+        if (withGuide) {
+            blockingWait(made->services.appPreferences().saveDisplayConfig(u"demo"_s, u"demo-password"_s));
+            EpgCacheService &guide = made->guide.guideCache();
+            guide.initialize();
+            if (!QTest::qWaitFor([&] { return guide.isLoaded(); }, 60000))
+                qFatal("The programme guide did not load");
+        }
+    }
+    return *made;
+}
+
+void open(benchmark::State &state, bool withGuide)
 {
     const QString url = servedPlaylistUrl();
+    BrowseServicesFixture &fixture = services(withGuide);
     for (auto _ : state) {
         VelmoPlaylistScreen screen;
+        screen.setServices(&fixture.services);
         QElapsedTimer timer;
         timer.start();
         screen.open(url);
@@ -76,12 +101,24 @@ void openOverLoopback(benchmark::State &state)
     }
 }
 
+void openOverLoopback(benchmark::State &state)
+{
+    open(state, false);
+}
+
+void openOverLoopbackWithGuide(benchmark::State &state)
+{
+    open(state, true);
+}
+
 // The search field growing one character at a time through a word, then emptied, no group
 // selected (the whole playlist is searched).
 void searchKeystroke(benchmark::State &state)
 {
+    const QString url = servedPlaylistUrl();
     VelmoPlaylistScreen screen;
-    screen.open(servedPlaylistUrl());
+    screen.setServices(&services(false).services);
+    screen.open(url);
     if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
         state.SkipWithError("the playlist did not load");
         return;
@@ -100,6 +137,7 @@ void searchKeystroke(benchmark::State &state)
 } // namespace
 
 BENCHMARK(openOverLoopback)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(openOverLoopbackWithGuide)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
