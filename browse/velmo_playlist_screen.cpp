@@ -388,7 +388,8 @@ void VelmoPlaylistScreen::_playPopularChannel(const QString &channelName)
 
 void VelmoPlaylistScreen::_openItem(const VelmoPlaylistItem &item)
 {
-    Q_EMIT playRequested(item.name(), item.logo(), item.url());
+    Q_EMIT playRequested(item.name(), item.logo(), item.url(),
+                         _categorization.guideChannelMap().value(TextWhitespace::trimmed(item.name().toLower())));
 }
 
 void VelmoPlaylistScreen::_showQualityOptions(const VelmoPlaylistItem &item)

@@ -131,7 +131,9 @@ Q_SIGNALS:
     // The schedule sheet opens with scheduleTitle and schedule.
     void scheduleRequested();
     void scheduleChanged();
-    void playRequested(const QString &title, const QString &logoUrl, const QString &url);
+    // `guideChannelId`: the guide channel of a live channel the guide search maps; else empty.
+    void playRequested(const QString &title, const QString &logoUrl, const QString &url,
+                       const QString &guideChannelId);
     void downloadsChanged();
     void downloadQueueRequested();
     // The "Download Season" dialog opens with this question.

@@ -158,6 +158,11 @@ const EpgProgram *EpgCacheService::getNowPlaying(const QString &channelId) const
     return _guide->nowPlaying(channelId, now());
 }
 
+const EpgProgram *EpgCacheService::getNext(const QString &channelId) const
+{
+    return _guide->nextAfter(channelId, now());
+}
+
 void EpgCacheService::setLoading(bool loading)
 {
     if (_isLoading == loading)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class TransferCancel;
 class EpgCacheService : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application at start-up")
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY loadedChanged FINAL)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged FINAL)
 
@@ -49,6 +52,8 @@ public:
 
     // The programme on now on that guide channel, if any (valid until the guide is replaced).
     [[nodiscard]] const EpgProgram *getNowPlaying(const QString &channelId) const;
+    // The programme that comes next on that guide channel, if any.
+    [[nodiscard]] const EpgProgram *getNext(const QString &channelId) const;
     // The whole guide (empty before one has been read); it is never changed, only replaced.
     [[nodiscard]] std::shared_ptr<const EpgGuide> guide() const { return _guide; }
 

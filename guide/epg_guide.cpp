@@ -39,6 +39,15 @@ const EpgProgram *EpgGuide::nowPlaying(const QString &channelId, const QDateTime
     return &channel.programs[on - channel.latestStopMs.begin()];
 }
 
+const EpgProgram *EpgGuide::nextAfter(const QString &channelId, const QDateTime &now) const
+{
+    const auto found = _channels.constFind(channelId);
+    if (found == _channels.cend())
+        return nullptr;
+    const auto next = std::lower_bound(found->startMs.begin(), found->startMs.end(), now.toMSecsSinceEpoch());
+    return next == found->startMs.end() ? nullptr : &found->programs[next - found->startMs.begin()];
+}
+
 QList<EpgProgram> EpgGuide::programs(const QString &channelId) const
 {
     return _channels.value(channelId).programs;

@@ -28,6 +28,8 @@ public:
 
     // The first programme in start order that started before `now` and stops after it, if any.
     [[nodiscard]] const EpgProgram *nowPlaying(const QString &channelId, const QDateTime &now) const;
+    // The first programme in start order that starts at `now` or later, if any.
+    [[nodiscard]] const EpgProgram *nextAfter(const QString &channelId, const QDateTime &now) const;
     // The channel's programmes (empty for a channel the guide does not know).
     [[nodiscard]] QList<EpgProgram> programs(const QString &channelId) const;
     // The ids, in the byte order of their UTF-8 forms.

@@ -20,6 +20,7 @@ class GuideServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application at start-up")
+    Q_PROPERTY(EpgCacheService *guideCache READ guideCachePointer CONSTANT FINAL)
 
 public:
     // The guide cache's file goes into `documentsDir`; it downloads on the downloads' thread.
@@ -35,6 +36,7 @@ public:
     [[nodiscard]] AppPreferencesStore &appPreferences() { return _appPreferences; }
     // The XMLTV guide: what is on now.
     [[nodiscard]] EpgCacheService &guideCache() { return _guideCache; }
+    [[nodiscard]] EpgCacheService *guideCachePointer() { return &_guideCache; }
 
 private:
     const Settings &_settings;

@@ -25,8 +25,8 @@ Page {
         id: screen
         objectName: "playlistScreenController"
         services: page.services
-        onPlayRequested: (title, logoUrl, url) => page.Window.window.openPlayer(
-            { title: title, url: url, logoUrl: logoUrl })
+        onPlayRequested: (title, logoUrl, url, guideChannelId) => page.Window.window.openPlayer(
+            { title: title, url: url, logoUrl: logoUrl, guideChannelId: guideChannelId })
         onVersionPickerRequested: versionPicker.get().open()
         onScheduleRequested: schedule.get().open()
         onDownloadQueueRequested: page.Window.window.openDownloadQueue()

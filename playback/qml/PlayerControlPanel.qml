@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmo.Ui
 import Velmo.Playback
+import Velmo.Guide
 
 // The band at the bottom of the player, shaded to black: the live status or the position row,
 // then the track buttons, the playback buttons and the full-screen toggle.
@@ -11,6 +12,14 @@ Rectangle {
     id: panel
 
     required property VelmoMovaPlayerScreen player
+    property QtObject guide
+    property string guideChannelId
+
+    GuideNowNext {
+        id: guideLines
+        guide: panel.guide
+        channelId: panel.guideChannelId
+    }
 
     signal subtitlesRequested()
     signal audioRequested()
@@ -72,6 +81,31 @@ Rectangle {
                 objectName: "liveStatus"
                 Layout.fillWidth: true
                 text: panel.player.isBuffering ? "Buffering… re-connecting" : "Playing in real time"
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+        }
+
+        // What the guide has on now and next for a live channel.
+        ColumnLayout {
+            objectName: "liveGuide"
+            visible: panel.player.isLiveStream && guideLines.now.length > 0
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                objectName: "liveNow"
+                Layout.fillWidth: true
+                text: "Now: " + guideLines.now
+                color: "white"
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Label {
+                objectName: "liveNext"
+                Layout.fillWidth: true
+                visible: guideLines.next.length > 0
+                text: "Next: " + guideLines.next
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 12
                 elide: Text.ElideRight

@@ -13,6 +13,9 @@ Page {
     required property PlaybackServices services
     property string url
     property string logoUrl
+    // The guide, and the guide channel of a live channel: what is on now and next shows.
+    property QtObject guide
+    property string guideChannelId
     // Where to start, in milliseconds; negative: where the watch history left off.
     property real startPositionMs: -1
     readonly property bool isLight: Material.theme !== Material.Dark
@@ -219,6 +222,8 @@ Page {
             anchors.bottom: parent.bottom
             visible: playerScreen.showControls && !playerScreen.isLoading
             player: playerScreen
+            guide: page.guide
+            guideChannelId: page.guideChannelId
             onSubtitlesRequested: subtitleDialog.get().open()
             onAudioRequested: audioDialog.get().open()
         }

@@ -40,10 +40,11 @@ ApplicationWindow {
         return pages.push("qrc:/qt/qml/Velmo/Browse/VelmoPlaylistScreenView.qml",
                           { services: services.browse, playlistInput: playlistInput })
     }
-    // `properties`: title, url and optionally logoUrl and startPositionMs.
+    // `properties`: title, url and optionally logoUrl, startPositionMs and guideChannelId (a live
+    // channel's: the player shows what is on now and next).
     function openPlayer(properties) {
         return pages.push("qrc:/qt/qml/Velmo/Playback/VelmoMovaPlayerScreenView.qml",
-                          Object.assign({ services: services.playback }, properties))
+                          Object.assign({ services: services.playback, guide: services.guide.guideCache }, properties))
     }
     function openDownloadQueue() {
         return pages.push("qrc:/qt/qml/Velmo/Downloads/VelmoDownloadQueueScreenView.qml",

@@ -194,6 +194,13 @@ private Q_SLOTS:
         days.remove(u"Tomorrow"_s);
         QCOMPARE(days, QSet<QString>{u"Today"_s});
         QVERIFY(!screen.showSchedule(firstRowOf(rows, u"specialEventCard"_s))); // not a channel
+
+        // A live channel plays with its guide channel, for the player's now and next.
+        screen._onGroupSelected(u"Live: News"_s);
+        QSignalSpy play(&screen, &VelmoPlaylistScreen::playRequested);
+        screen.activateRow(rowTitled(rows, u"Demo News 24"_s));
+        QCOMPARE(play.size(), 1);
+        QCOMPARE(play.at(0).at(3).toString(), u"news24.demo"_s);
     }
 
     void severalVersionsOpenThePicker()

@@ -1,9 +1,10 @@
 // The guide cache against the demo portal: when it downloads (48 hours, a missing file), what a
-// failed or refused download leaves (the old file and time stamp, and the old file read), and the
-// guide refreshed while the program runs.
+// failed or refused download leaves (the old file and time stamp, and the old file read), the
+// guide refreshed while the program runs, and what is on now and next.
 
 #include "downloads/download_transfers.h"
 #include "guide/epg_cache_service.h"
+#include "guide/guide_now_next.h"
 #include "platform/preference_store.h"
 #include "tests/support/demo_portal_fixture.h"
 
@@ -148,6 +149,28 @@ private Q_SLOTS:
             QVERIFY(_preferences->getInt(key).value_or(0) >= startedAt);
         }
         QVERIFY(!QFile::exists(cacheFile() + u".download"_s));
+    }
+
+    // What a player of a live channel shows: now and next, following the guide as it is replaced.
+    void nowAndNext()
+    {
+        const auto cache = service();
+        GuideNowNext lines;
+        lines.setChannelId(u"news24.demo"_s);
+        lines.setGuide(cache.get());
+        QCOMPARE(lines.now(), QString()); // no guide yet
+        QSignalSpy changed(&lines, &GuideNowNext::changed);
+        load(*cache);
+        QVERIFY(!changed.isEmpty());
+        const EpgProgram *on = cache->getNowPlaying(u"news24.demo"_s);
+        const EpgProgram *next = cache->getNext(u"news24.demo"_s);
+        QVERIFY(on && next);
+        QCOMPARE(next->start, on->stop); // the demo guide's programmes follow each other
+        QCOMPARE(lines.now(), on->title + u" • "_s + on->timeRange());
+        QCOMPARE(lines.next(), next->title + u" • "_s + next->timeRange());
+        lines.setChannelId(u"unknown.channel"_s);
+        QCOMPARE(lines.now(), QString());
+        QCOMPARE(lines.next(), QString());
     }
 
     void nothingToRead()
