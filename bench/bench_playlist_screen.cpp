@@ -2,19 +2,25 @@
 // its first cards are ready (download, parse, index, categorise, rows), the same with the
 // programme guide read and the portal sign-in saved (the guide search's channel map loads beside
 // the playlist, and live rows ask the guide what is on), and one search keystroke as the screen
-// handles it (filter, rows, view notifications).
+// handles it (filter, rows, view notifications). Besides, the interface thread while the guide
+// cache reads a 218 MB guide: the longest it went without running its events.
 
 #include "bench_playlists.h"
 #include "blocking_wait.h"
+#include "download_transfers.h"
+#include "epg_cache_service.h"
+#include "preference_store.h"
 #include "velmo_playlist_screen.h"
 #include "tests/support/browse_services_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -134,8 +140,55 @@ void searchKeystroke(benchmark::State &state)
     }
 }
 
+// The guide cache reading a 218 MB guide file in the background (as at a start with a fresh cache):
+// the time until it is loaded, and the longest the interface thread went without its events.
+void guideLoadLeavesTheInterfaceFree(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString cacheFile = dir.filePath(u"epg_cache.xml"_s);
+    if (!QFile::link(BenchPlaylists::guideFile(), cacheFile)) {
+        state.SkipWithError("the guide could not be linked");
+        return;
+    }
+    PreferenceStore preferences(dir.filePath(u"preferences.json"_s));
+    preferences.setInt(QString::fromLatin1(EpgCacheService::timestampKey), QDateTime::currentMSecsSinceEpoch());
+    DownloadTransfers transfers;
+    // Inside the generated guide's week.
+    const auto clock = [] { return QDateTime(QDate(2026, 12, 17), QTime(12, 10), Qt::UTC); };
+    qint64 longestGapNs = 0;
+    for (auto _ : state) {
+        EpgCacheService cache({QUrl(), cacheFile, clock}, preferences, transfers);
+        QElapsedTimer sinceTick;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        sinceTick.start();
+        tick.start();
+        // The thread's own event loop (a test wait would sleep between its rounds).
+        QEventLoop loop;
+        QObject::connect(&cache, &EpgCacheService::loadingChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        cache.initialize();
+        if (cache.isLoading())
+            loop.exec();
+        if (!cache.isLoaded()) {
+            state.SkipWithError("the guide did not load");
+            return;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
+}
+
 } // namespace
 
+BENCHMARK(guideLoadLeavesTheInterfaceFree)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(openOverLoopback)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(openOverLoopbackWithGuide)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
@@ -144,7 +145,10 @@ QCoro::Task<bool> EpgCacheService::_parseFromFile()
         qCInfo(lcGuide) << result.error;
         co_return false;
     }
-    _guide = result.guide;
+    // The guide it replaces is freed on a worker: its many small texts are not freed between two
+    // frames of the interface.
+    std::shared_ptr<const EpgGuide> previous = std::exchange(_guide, result.guide);
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
     Q_EMIT guideChanged();
     if (!_isLoaded) {
         _isLoaded = true;

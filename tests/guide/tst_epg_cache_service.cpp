@@ -54,11 +54,10 @@ class TestEpgCacheService : public QObject
                                                  *_transfers);
     }
 
+    // A small file may be read before the worker's result is awaited: the run may end at once.
     static void load(EpgCacheService &cache)
     {
-        QSignalSpy loading(&cache, &EpgCacheService::loadingChanged);
         cache.initialize();
-        QVERIFY(cache.isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!cache.isLoading(), 20000);
     }
 
