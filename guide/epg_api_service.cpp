@@ -40,9 +40,9 @@ EpgPortalAnswer failed(const QString &listKey, const QString &error)
 
 // A GET whose answer is a JSON object; `listKey` names the list a failure leaves empty.
 QCoro::Task<EpgPortalAnswer> fetchObject(HttpClient client, QString path, QUrlQuery query, QString listKey,
-                                         QString failurePrefix)
+                                         QString failurePrefix, std::shared_ptr<HttpCancelHandle> cancel)
 {
-    const HttpResponse response = co_await client.get(path, query);
+    const HttpResponse response = co_await client.get(path, query, cancel);
     if (response.transportOk() && response.statusCode == 401) {
         qCInfo(lcEpgApi) << path << "answered 401: the sign-in is gone";
         EpgPortalAnswer answer = failed(listKey, sessionExpiredText);
@@ -122,6 +122,11 @@ EpgApiService::EpgApiService(const Settings &settings, CookielessNetwork &networ
     _options.headers = {{"Content-Type", "application/json"}};
 }
 
+EpgApiService::~EpgApiService()
+{
+    _cancel->cancel();
+}
+
 HttpClient EpgApiService::_client() const
 {
     HttpClient::Options options = _options;
@@ -137,7 +142,7 @@ QCoro::Task<EpgAuthResult> EpgApiService::authenticate(QString username, QString
     const QByteArray form = "username=" + QUrl::toPercentEncoding(username) + "&password="
         + QUrl::toPercentEncoding(password);
     const HttpResponse response =
-        co_await client.post(u"login.php"_s, form, "application/x-www-form-urlencoded");
+        co_await client.post(u"login.php"_s, form, "application/x-www-form-urlencoded", {}, _cancel);
 
     EpgAuthResult result;
     if (!response.transportOk() || response.statusCode >= 500) {
@@ -162,7 +167,8 @@ QCoro::Task<EpgAuthResult> EpgApiService::authenticate(QString username, QString
 QCoro::Task<EpgChannelsResult> EpgApiService::getChannels()
 {
     EpgPortalAnswer answer =
-        co_await fetchObject(_client(), u"channels.php"_s, QUrlQuery(), u"channels"_s, u"Error loading channels: "_s);
+        co_await fetchObject(_client(), u"channels.php"_s, QUrlQuery(), u"channels"_s, u"Error loading channels: "_s,
+                             _cancel);
     co_return EpgChannelsResult{std::move(answer)};
 }
 
@@ -200,6 +206,7 @@ QCoro::Task<EpgSearchAnswer> EpgApiService::searchPrograms(QString category, QSt
     add(u"start_date"_s, startDate);
     add(u"end_date"_s, endDate);
     EpgPortalAnswer answer =
-        co_await fetchObject(_client(), u"search.php"_s, parameters, u"results"_s, u"Search error: "_s);
+        co_await fetchObject(_client(), u"search.php"_s, parameters, u"results"_s, u"Search error: "_s,
+                             _cancel);
     co_return EpgSearchAnswer{std::move(answer)};
 }

@@ -52,12 +52,16 @@ struct EpgSearchAnswer : EpgPortalAnswer
 // sent before a sign-in completes goes without a cookie. The password goes into the sign-in form
 // only: never into a log or an error text.
 //
-// An operation in flight may outlive the instance: what it needs is held by the operation itself.
+// The requests in flight end, cancelled, with the instance (what they need is held by the
+// operations themselves).
 class EpgApiService
 {
 public:
     // `network` must outlive the requests.
     EpgApiService(const Settings &settings, CookielessNetwork &network);
+    ~EpgApiService();
+    EpgApiService(const EpgApiService &) = delete;
+    EpgApiService &operator=(const EpgApiService &) = delete;
 
     QCoro::Task<EpgAuthResult> authenticate(QString username, QString password);
     QCoro::Task<EpgChannelsResult> getChannels();
@@ -81,4 +85,5 @@ private:
     HttpClient::Options _options;
     CookielessNetwork *_network;
     std::shared_ptr<Session> _session;
+    std::shared_ptr<HttpCancelHandle> _cancel = std::make_shared<HttpCancelHandle>();
 };

@@ -101,6 +101,13 @@ class TestEpgSearchScreen : public QObject
     }
 
 private Q_SLOTS:
+    // A closed screen cancels its requests; their coroutines end on the next turns of the loop.
+    void cleanup()
+    {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+
     void initTestCase()
     {
         QString error;

@@ -6,12 +6,14 @@
 #include "app_services.h"
 #include "custom_drawer/drawer_user_controller.h"
 #include "navigation_home_screen.h"
+#include "velmo_mova_player_screen.h"
 #include "tests/support/app_under_test.h"
 #include "tests/support/demo_portal_fixture.h"
 #include "tests/support/quick_items.h"
 #include "tools/demo_portal/demo_catalog.h"
 #include "blocking_wait.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,20 @@ private Q_SLOTS:
                  _portal->httpsBaseUrl().toString() + u"/media/"_s + DemoCatalog::filmPlainMp4());
         QCOMPARE(player->property("logoUrl").toString(), QString());
         QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        // Back to the search: the player ends before the application does.
+        const QPointer<VelmoMovaPlayerScreen> playing = player->findChild<VelmoMovaPlayerScreen *>();
+        QVERIFY(playing);
+        QVERIFY(QMetaObject::invokeMethod(stack, "pop"));
+        QTRY_VERIFY_WITH_TIMEOUT(!playing, 20000);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+    // A closed screen cancels its requests; their coroutines end on the next turns of the loop.
+    void cleanup()
+    {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
     }
 };
 
