@@ -14,6 +14,8 @@
 #include "blocking_wait.h"
 
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,7 +134,7 @@ private Q_SLOTS:
         // Back to the search: the player ends before the application does.
         const QPointer<VelmoMovaPlayerScreen> playing = player->findChild<VelmoMovaPlayerScreen *>();
         QVERIFY(playing);
-        QVERIFY(QMetaObject::invokeMethod(stack, "pop"));
+        QQmlExpression(qmlContext(stack), stack, u"pop(null)"_s).evaluate();
         QTRY_VERIFY_WITH_TIMEOUT(!playing, 20000);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
     }
