@@ -23,6 +23,19 @@ QString dateText(const QDateTime &time)
 
 } // namespace
 
+EpgSearchScreen::~EpgSearchScreen()
+{
+    // Cancelling ends the requests in flight at once, and their coroutines with them: while every
+    // member is still there, and with the screen counted as gone.
+    _closing = true;
+    _api.reset();
+}
+
+bool EpgSearchScreen::gone(const QPointer<EpgSearchScreen> &self)
+{
+    return !self || self->_closing;
+}
+
 EpgSearchScreen::EpgSearchScreen(QObject *parent)
     : QObject(parent)
     , _channel(allChannels)
@@ -107,7 +120,7 @@ QCoro::Task<void> EpgSearchScreen::_loadCredentials()
 {
     QPointer<EpgSearchScreen> self(this);
     const std::optional<AppDisplayConfig> config = co_await _services->appPreferences().loadDisplayConfig();
-    if (!self || !config)
+    if (gone(self) || !config)
         co_return;
     co_await _authenticateUser(config->displayId, config->syncToken);
 }
@@ -122,7 +135,7 @@ QCoro::Task<void> EpgSearchScreen::_authenticateUser(QString displayId, QString 
 {
     QPointer<EpgSearchScreen> self(this);
     const EpgAuthResult result = co_await _api->authenticate(displayId, syncToken);
-    if (!self)
+    if (gone(self))
         co_return;
     if (!result.success) {
         setSignedIn(false, result.error);
@@ -130,7 +143,7 @@ QCoro::Task<void> EpgSearchScreen::_authenticateUser(QString displayId, QString 
     }
     setSignedIn(true, {});
     co_await _loadChannels();
-    if (!self)
+    if (gone(self))
         co_return;
     co_await _loadCategories();
 }
@@ -139,7 +152,7 @@ QCoro::Task<void> EpgSearchScreen::_loadChannels()
 {
     QPointer<EpgSearchScreen> self(this);
     const EpgChannelsResult result = co_await _api->getChannels();
-    if (!self || result.hasError())
+    if (gone(self) || result.hasError())
         co_return;
     QStringList names{allChannels};
     for (const QJsonValue &channel : result.channels()) {
@@ -157,7 +170,7 @@ QCoro::Task<void> EpgSearchScreen::_loadCategories()
 {
     QPointer<EpgSearchScreen> self(this);
     QStringList categories = co_await _api->getCategories();
-    if (!self || categories == _categories)
+    if (gone(self) || categories == _categories)
         co_return;
     _categories = std::move(categories);
     Q_EMIT categoriesChanged();
@@ -181,7 +194,7 @@ QCoro::Task<void> EpgSearchScreen::_performSearch()
     const QString channel = _channel == allChannels ? QString() : _channel;
     const EpgSearchAnswer answer = co_await _api->searchPrograms(category, channel, dateText(_endDate),
                                                                  _searchText.trimmed(), dateText(_startDate));
-    if (!self)
+    if (gone(self))
         co_return;
     if (generation != _searchGeneration) {
         qCDebug(lcEpgSearch) << "Dropped the answer to search" << generation << "- search" << _searchGeneration

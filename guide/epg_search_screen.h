@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,6 +39,7 @@ public:
     static constexpr int channelChoiceCount = 50;
 
     explicit EpgSearchScreen(QObject *parent = nullptr);
+    ~EpgSearchScreen() override;
 
     [[nodiscard]] GuideServices *services() const { return _services; }
     // Set once: the screen opens.
@@ -79,6 +81,8 @@ Q_SIGNALS:
     void playRequested(const QString &title, const QString &url);
 
 private:
+    // After an await: whether the screen has been closed meanwhile (or is closing).
+    [[nodiscard]] static bool gone(const QPointer<EpgSearchScreen> &self);
     QCoro::Task<void> _loadCredentials();
     void _initializeDates();
     QCoro::Task<void> _loadCategories();
@@ -105,4 +109,5 @@ private:
     EpgSearchResultsModel _results;
     // Counts the searches started: an answer to any but the latest is dropped.
     int _searchGeneration = 0;
+    bool _closing = false;
 };
