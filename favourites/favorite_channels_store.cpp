@@ -1,0 +1,150 @@
+#include "favorite_channels_store.h"
+
+#include "preference_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+FavoriteChannelsStore::FavoriteChannelsStore(PreferenceStore &preferences, Clock clock)
+    : _preferences(preferences)
+    , _clock(std::move(clock))
+{
+}
+
+QDateTime FavoriteChannelsStore::now() const
+{
+    return _clock ? _clock() : QDateTime::currentDateTime();
+}
+
+FavoriteChannelsStore::Stored FavoriteChannelsStore::read()
+{
+    Stored stored;
+    const QString text = _preferences.getString(QString::fromLatin1(key)).value_or(QString());
+    if (text.isEmpty())
+        return stored;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (!document.isArray()) {
+        // Set aside whole, so that the next write cannot lose it.
+        const QString aside = QString::fromLatin1(key) + u".damaged-"_s + QString::number(now().toMSecsSinceEpoch());
+        _preferences.setString(aside, text);
+        _preferences.remove(QString::fromLatin1(key));
+        _problemFound = true;
+        return stored;
+    }
+    const QDateTime readAt = now();
+    for (const QJsonValue &element : document.array()) {
+        const std::optional<FavoriteChannel> favorite =
+            element.isObject() ? FavoriteChannel::fromJson(element.toObject(), readAt) : std::nullopt;
+        if (favorite) {
+            stored.favorites.append(*favorite);
+            continue;
+        }
+        const QJsonArray alone{element};
+        const QByteArray compact = QJsonDocument(alone).toJson(QJsonDocument::Compact);
+        stored.unreadable.append(QString::fromUtf8(compact.sliced(1, compact.size() - 2)));
+        _problemFound = true;
+    }
+    return stored;
+}
+
+void FavoriteChannelsStore::write(const QList<FavoriteChannel> &favorites, const QStringList &unreadable)
+{
+    QStringList elements;
+    for (const FavoriteChannel &favorite : favorites)
+        elements << favorite.toJsonText();
+    elements << unreadable;
+    _preferences.setString(QString::fromLatin1(key), u'[' + elements.join(u',') + u']');
+}
+
+QList<FavoriteChannel> FavoriteChannelsStore::loadFavorites()
+{
+    return read().favorites;
+}
+
+void FavoriteChannelsStore::saveFavorites(const QList<FavoriteChannel> &favorites)
+{
+    write(favorites, read().unreadable);
+}
+
+void FavoriteChannelsStore::addFavorite(const FavoriteChannel &favorite)
+{
+    Stored stored = read();
+    if (stored.favorites.contains(favorite))
+        return;
+    stored.favorites.append(favorite);
+    write(stored.favorites, stored.unreadable);
+}
+
+void FavoriteChannelsStore::removeFavoriteByName(const QString &name)
+{
+    Stored stored = read();
+    stored.favorites.removeIf([&name](const FavoriteChannel &favorite) { return favorite.name == name; });
+    write(stored.favorites, stored.unreadable);
+}
+
+void FavoriteChannelsStore::updateChannelGroup(const QString &name, const std::optional<QString> &group)
+{
+    Stored stored = read();
+    const auto found = std::find_if(stored.favorites.begin(), stored.favorites.end(),
+                                    [&name](const FavoriteChannel &favorite) { return favorite.name == name; });
+    if (found == stored.favorites.end())
+        return;
+    *found = found->copyWith(group);
+    write(stored.favorites, stored.unreadable);
+}
+
+std::optional<QString> FavoriteChannelsStore::takeReadProblem()
+{
+    if (!_problemFound || _problemTold)
+        return std::nullopt;
+    _problemTold = true;
+    return u"Some favourite channels could not be read; they are kept aside"_s;
+}
+
+UserGroupsStore::UserGroupsStore(PreferenceStore &preferences, FavoriteChannelsStore &favorites)
+    : _preferences(preferences)
+    , _favorites(favorites)
+{
+}
+
+QStringList UserGroupsStore::loadGroups() const
+{
+    return _preferences.getStringList(QString::fromLatin1(key)).value_or(QStringList());
+}
+
+void UserGroupsStore::saveGroups(const QStringList &groups)
+{
+    _preferences.setStringList(QString::fromLatin1(key), groups);
+}
+
+void UserGroupsStore::addGroup(const QString &name)
+{
+    QStringList groups = loadGroups();
+    if (groups.contains(name))
+        return;
+    groups.append(name);
+    std::sort(groups.begin(), groups.end()); // code units: capitals before small letters
+    saveGroups(groups);
+}
+
+void UserGroupsStore::removeGroup(const QString &name)
+{
+    QStringList groups = loadGroups();
+    groups.removeOne(name);
+    saveGroups(groups);
+    QList<FavoriteChannel> favorites = _favorites.loadFavorites();
+    bool changed = false;
+    for (FavoriteChannel &favorite : favorites) {
+        if (favorite.userGroup == name) {
+            favorite = favorite.copyWith(std::nullopt);
+            changed = true;
+        }
+    }
+    if (changed)
+        _favorites.saveFavorites(favorites);
+}
