@@ -83,7 +83,10 @@ private Q_SLOTS:
 
     void aPillChangesTheGroupAndVersionsOpenThePicker()
     {
-        click(_window, find(_window, u"groupPill_Movies"_s)); // the group's pill comes before the extra one
+        // The group's pill comes before the extra one; the row makes its pills as it lays them out.
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((pill = find(_window, u"groupPill_Movies"_s)));
+        click(_window, pill);
         QTRY_COMPARE(_screen->selectedGroup(), u"Movies"_s);
         QTRY_VERIFY(find(_window, u"itemCard"_s));
 
