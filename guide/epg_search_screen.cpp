@@ -53,8 +53,8 @@ void EpgSearchScreen::setServices(GuideServices *services)
     _services = services;
     Q_EMIT servicesChanged();
     _api = std::make_unique<EpgApiService>(_services->settings(), _services->cookielessNetwork());
-    // As documented, these start together: the first listings go before the sign-in is done, and
-    // keep the defaults when the portal refuses them.
+    // These start together: the first listings go out before the sign-in is done, and keep the
+    // defaults when the portal refuses them.
     startDetached(this, _loadCredentials(), [this](const QString &message) { setSignedIn(false, message); });
     _initializeDates();
     startDetached(this, _loadCategories(), [](const QString &) {});

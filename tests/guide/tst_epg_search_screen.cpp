@@ -1,6 +1,6 @@
 // The guide search screen's logic without its view, against the demo portal's guide search: it
-// signs in only with a saved sign-in and tells a refused one, reads the programmes found as
-// documented, plays the address a stream names, offers 50 channel names, shows only the latest
+// signs in only with a saved sign-in and tells a refused one, reads each programme found (its
+// channel, tag, title, start and streams), plays the address a stream names, offers 50 channel names, shows only the latest
 // search's answer, and shows a failed search's error (offering to sign in again when the portal
 // ended the sign-in).
 
