@@ -134,9 +134,8 @@ void UserGroupsStore::addGroup(const QString &name)
 
 void UserGroupsStore::removeGroup(const QString &name)
 {
-    QStringList groups = loadGroups();
-    groups.removeOne(name);
-    saveGroups(groups);
+    // Members leave the group before the group goes: stopped between the two writes, the group
+    // is still there with its members, or there and empty, never gone with members filed under it.
     QList<FavoriteChannel> favorites = _favorites.loadFavorites();
     bool changed = false;
     for (FavoriteChannel &favorite : favorites) {
@@ -147,4 +146,7 @@ void UserGroupsStore::removeGroup(const QString &name)
     }
     if (changed)
         _favorites.saveFavorites(favorites);
+    QStringList groups = loadGroups();
+    groups.removeOne(name);
+    saveGroups(groups);
 }

@@ -61,7 +61,7 @@ public:
     [[nodiscard]] QStringList loadGroups() const;
     void saveGroups(const QStringList &groups);
     void addGroup(const QString &name);
-    // Removes the group, then ungroups its favourites (the favourites are written only when one was in it).
+    // Ungroups the group's favourites (written only when one was in it), then removes the group.
     void removeGroup(const QString &name);
 
     static constexpr const char *key = "user_channel_groups";

@@ -2,6 +2,7 @@
 
 #include "preference_store.h"
 #include "download_queue_store.h"
+#include "favorite_channels_store.h"
 #include "velmo_offline_store.h"
 #include "velmo_playlist_store.h"
 #include "velmo_watch_history_service.h"
@@ -13,9 +14,10 @@
 
 // What the killed-writer test writes and reads back: write n of the loop adds saved playlist n
 // ("List n", at the front), moves the film of the watch history to n minutes, adds offline
-// record n (at the end), or queues download n (at the end), in turns. A state is (playlists,
-// history minutes, offline records, queued downloads); the loop goes (0,0,0,0) (1,0,0,0)
-// (1,1,0,0) (1,1,1,0) (1,1,1,1) (2,1,1,1) ...
+// record n (at the end), queues download n (at the end), or adds favourite n (at the end, filed
+// under a group), in turns. A state is (playlists, history minutes, offline records, queued
+// downloads, favourites); the loop goes (0,0,0,0,0) (1,0,0,0,0) (1,1,0,0,0) ... (1,1,1,1,1)
+// (2,1,1,1,1) ...
 namespace StoreState {
 
 inline QString playlistAddress(qsizetype n)
@@ -31,6 +33,10 @@ inline QString downloadAddress(qsizetype n)
 {
     return QStringLiteral("http://127.0.0.1:9/download-%1.mp4").arg(n);
 }
+inline QString favoriteName(qsizetype n)
+{
+    return QStringLiteral("Channel %1").arg(n);
+}
 
 struct State
 {
@@ -38,17 +44,20 @@ struct State
     qsizetype historyMinutes = 0;
     qsizetype offlineItems = 0;
     qsizetype queuedDownloads = 0;
+    qsizetype favorites = 0;
     friend bool operator==(const State &, const State &) = default;
 
     [[nodiscard]] State next() const
     {
         if (historyMinutes < playlists)
-            return {playlists, playlists, offlineItems, queuedDownloads};
+            return {playlists, playlists, offlineItems, queuedDownloads, favorites};
         if (offlineItems < playlists)
-            return {playlists, historyMinutes, playlists, queuedDownloads};
+            return {playlists, historyMinutes, playlists, queuedDownloads, favorites};
         if (queuedDownloads < playlists)
-            return {playlists, historyMinutes, offlineItems, playlists};
-        return {playlists + 1, historyMinutes, offlineItems, queuedDownloads};
+            return {playlists, historyMinutes, offlineItems, playlists, favorites};
+        if (favorites < playlists)
+            return {playlists, historyMinutes, offlineItems, queuedDownloads, playlists};
+        return {playlists + 1, historyMinutes, offlineItems, queuedDownloads, favorites};
     }
 };
 
@@ -82,7 +91,15 @@ inline std::optional<State> read(PreferenceStore &store)
         if (queue.at(i).item.url != downloadAddress(i + 1))
             return std::nullopt;
     }
-    return State{playlists.size(), minutes, records.size(), queue.size()};
+    FavoriteChannelsStore favoriteStore(store);
+    const QList<FavoriteChannel> favorites = favoriteStore.loadFavorites();
+    if (favoriteStore.takeReadProblem())
+        return std::nullopt;
+    for (qsizetype i = 0; i < favorites.size(); ++i) {
+        if (favorites.at(i).name != favoriteName(i + 1) || favorites.at(i).userGroup != QStringLiteral("Mine"))
+            return std::nullopt;
+    }
+    return State{playlists.size(), minutes, records.size(), queue.size(), favorites.size()};
 }
 
 // Makes `state.next()` out of `state` with one write.
@@ -101,6 +118,12 @@ inline void writeNext(PreferenceStore &store, const State &state)
         task.item = {QStringLiteral("Download %1").arg(next.queuedDownloads), QString(), downloadAddress(next.queuedDownloads)};
         tasks.append(task);
         queue.save(tasks);
+        return;
+    }
+    if (next.favorites != state.favorites) {
+        FavoriteChannel favorite{favoriteName(next.favorites), QString(), std::nullopt, QStringLiteral("Mine"),
+                                 QDateTime::currentDateTime(), {{downloadAddress(next.favorites), 0}}};
+        FavoriteChannelsStore(store).addFavorite(favorite);
         return;
     }
     if (next.offlineItems != state.offlineItems) {

@@ -1,5 +1,5 @@
 // Writes the preference store given as its argument in a loop, for ever: one step of the loop of
-// store_state.h at a time, printing "<playlists> <minutes> <offline records> <queued downloads>" once each write is
+// store_state.h at a time, printing "<playlists> <minutes> <offline records> <queued downloads> <favourites>" once each write is
 // complete. The killed-writer test kills it at random moments.
 
 #include "store_state.h"
@@ -21,9 +21,9 @@ int main(int argc, char *argv[])
     for (;;) {
         StoreState::writeNext(store, *state);
         *state = state->next();
-        std::printf("%lld %lld %lld %lld\n", static_cast<long long>(state->playlists),
+        std::printf("%lld %lld %lld %lld %lld\n", static_cast<long long>(state->playlists),
                     static_cast<long long>(state->historyMinutes), static_cast<long long>(state->offlineItems),
-                    static_cast<long long>(state->queuedDownloads));
+                    static_cast<long long>(state->queuedDownloads), static_cast<long long>(state->favorites));
         std::fflush(stdout);
     }
 }

@@ -1,5 +1,5 @@
-// The stores after a crash: a writer process saving playlists, watch history, offline records and
-// the download queue in turns is killed at random moments, a few hundred times. After every kill
+// The stores after a crash: a writer process saving playlists, watch history, offline records, the
+// download queue and favourite channels in turns is killed at random moments, a few hundred times. After every kill
 // the preference file loads, and holds the state of the last write the writer finished or of the
 // one it was in: never a mix of two, never empty, never set aside as damaged.
 
@@ -20,10 +20,16 @@ constexpr int kills = 300;
 std::optional<StoreState::State> parseLine(const QByteArray &line)
 {
     const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 4)
+    if (fields.size() != 5)
         return std::nullopt;
     return StoreState::State{fields.at(0).toLongLong(), fields.at(1).toLongLong(), fields.at(2).toLongLong(),
-                             fields.at(3).toLongLong()};
+                             fields.at(3).toLongLong(), fields.at(4).toLongLong()};
+}
+
+QString describe(const StoreState::State &state)
+{
+    return u"(%1, %2, %3, %4, %5)"_s.arg(state.playlists).arg(state.historyMinutes).arg(state.offlineItems)
+        .arg(state.queuedDownloads).arg(state.favorites);
 }
 
 } // namespace
@@ -50,15 +56,11 @@ private Q_SLOTS:
             const std::optional<StoreState::State> found = StoreState::read(store);
             QVERIFY2(found, qPrintable(u"kill %1: the store holds no state of the loop (%2)"_s.arg(kill).arg(store.loadWarning())));
             QVERIFY2(*found == *reported || *found == reported->next(),
-                     qPrintable(u"kill %1: the writer had written (%2, %3, %4, %5), the store holds (%6, %7, %8, %9)"_s
-                                    .arg(kill)
-                                    .arg(reported->playlists).arg(reported->historyMinutes).arg(reported->offlineItems)
-                                    .arg(reported->queuedDownloads)
-                                    .arg(found->playlists).arg(found->historyMinutes).arg(found->offlineItems)
-                                    .arg(found->queuedDownloads)));
+                     qPrintable(u"kill %1: the writer had written %2, the store holds %3"_s
+                                    .arg(kill).arg(describe(*reported), describe(*found))));
             // Nothing written before is lost.
             QVERIFY(found->playlists >= before.playlists && found->offlineItems >= before.offlineItems
-                    && found->queuedDownloads >= before.queuedDownloads);
+                    && found->queuedDownloads >= before.queuedDownloads && found->favorites >= before.favorites);
             interrupted += *found == reported->next() ? 1 : 0;
             before = *found;
         }
