@@ -15,6 +15,7 @@
 #include "velmo_download_manager.h"
 #include "velmo_service.h"
 #include "velmo_title_analysis.h"
+#include "version_description.h"
 
 #include <QCoroFuture>
 #include <QJsonArray>
@@ -396,14 +397,8 @@ void VelmoPlaylistScreen::_showQualityOptions(const VelmoPlaylistItem &item)
 {
     _versionItems = _categorization._getDuplicatesForItem(item);
     _versions.clear();
-    for (const VelmoPlaylistItem &version : std::as_const(_versionItems)) {
-        const QString fileName = PlaylistRows::fileNameOf(version);
-        const QString quality = VelmoService::detectQuality(fileName);
-        const std::optional<QString> size = VelmoService::extractFileSize(fileName);
-        _versions.append(QVariantMap{{u"quality"_s, quality},
-                                     {u"title"_s, size ? quality + u" - "_s + *size : quality},
-                                     {u"fileName"_s, fileName}});
-    }
+    for (const VelmoPlaylistItem &version : std::as_const(_versionItems))
+        _versions.append(VersionDescription::of(version.url()).toVariantMap());
     Q_EMIT versionsChanged();
     Q_EMIT versionPickerRequested();
 }

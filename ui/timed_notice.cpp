@@ -10,13 +10,21 @@ TimedNotice::TimedNotice(QObject *parent)
 void TimedNotice::show(const QString &text, int durationMs)
 {
     setMessage(text, {});
-    _timer.start(durationMs);
+    restartTimer(durationMs);
 }
 
 void TimedNotice::showWithAction(const QString &text, const QString &actionLabel, int durationMs)
 {
     setMessage(text, actionLabel);
-    _timer.start(durationMs);
+    restartTimer(durationMs);
+}
+
+void TimedNotice::restartTimer(int durationMs)
+{
+    if (durationMs == untilDismissed)
+        _timer.stop();
+    else
+        _timer.start(durationMs);
 }
 
 void TimedNotice::dismiss()

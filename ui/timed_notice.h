@@ -19,6 +19,8 @@ class TimedNotice : public QObject
 
 public:
     static constexpr int defaultDurationMs = 4000;
+    // A message shown with this duration stays until it is dismissed or its action is used.
+    static constexpr int untilDismissed = 0;
 
     explicit TimedNotice(QObject *parent = nullptr);
 
@@ -38,6 +40,7 @@ Q_SIGNALS:
 
 private:
     void setMessage(const QString &text, const QString &actionLabel);
+    void restartTimer(int durationMs);
 
     QString _text;
     QString _actionLabel;

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmo.Browse
+import Velmo.Ui
 
 // The floating button to the download queue: a download icon with the number of running
 // downloads in a badge, and how many wait or run.

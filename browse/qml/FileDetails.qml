@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Velmo.Ui
 
 // Quality badge, file size and, for formats that may not play well, a warning badge.
 RowLayout {

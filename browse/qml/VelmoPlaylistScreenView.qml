@@ -128,7 +128,12 @@ Page {
 
     LazyPopup {
         id: versionPicker
-        sourceComponent: VersionPickerSheet { controller: screen }
+        sourceComponent: VersionSheet {
+            versions: screen.versions
+            canDownload: true
+            onChosen: index => screen.playVersion(index)
+            onDownloadChosen: index => screen.downloadVersion(index)
+        }
     }
 
     LazyPopup {

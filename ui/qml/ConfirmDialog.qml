@@ -1,12 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
-// A question with "Cancel" and one confirming button; Escape cancels.
+// A question with "Cancel" and one confirming button (red when it destroys something); Escape
+// cancels.
 Dialog {
     id: dialog
 
     property string message
     property string confirmText
+    property bool destructive: false
     signal confirmed()
 
     parent: Overlay.overlay
@@ -32,6 +35,7 @@ Dialog {
             objectName: "confirmAccept"
             text: dialog.confirmText
             flat: true
+            Material.foreground: dialog.destructive ? "#E53935" : dialog.Material.foreground
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

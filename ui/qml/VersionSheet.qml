@@ -2,19 +2,26 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velmo.Ui
-import Velmo.Browse
 
 // The versions of one title in a sheet from the bottom: half the window for a few, 70 % for six
-// or more; its handle drags it between 40 % and 95 %. Every opening starts at the usual height
-// again: a drag lasts until the sheet closes.
+// or more; its handle drags it between the shares given. Every opening starts at the usual height
+// again: a drag lasts until the sheet closes. Each row of `versions` is {quality, title,
+// fileName}; choosing one closes the sheet first.
 Drawer {
     id: sheet
 
-    required property VelmoPlaylistScreen controller
-    readonly property int count: controller.versions.length
+    property var versions: []
+    readonly property int count: versions.length
+    // The rows' download button; without it a row only plays.
+    property bool canDownload: false
+    property real minimumShare: 0.4
+    property real maximumShare: 0.95
     // Where the handle has dragged the sheet to since it opened; negative: not dragged. The drag
     // writes this rather than `height`, which would lose its binding for good.
     property real draggedHeight: -1
+
+    signal chosen(int index)
+    signal downloadChosen(int index)
 
     objectName: "versionPicker"
     edge: Qt.BottomEdge
@@ -44,7 +51,8 @@ Drawer {
                 onActiveChanged: if (active) startHeight = sheet.height
                 onTranslationChanged: {
                     const window = sheet.parent.height
-                    sheet.draggedHeight = Math.max(window * 0.4, Math.min(window * 0.95, startHeight - translation.y))
+                    sheet.draggedHeight = Math.max(window * sheet.minimumShare,
+                                                   Math.min(window * sheet.maximumShare, startHeight - translation.y))
                 }
             }
         }
@@ -69,14 +77,14 @@ Drawer {
             Layout.fillHeight: true
             clip: true
             spacing: 4
-            model: sheet.controller.versions
+            model: sheet.versions
             delegate: ItemDelegate {
                 required property var modelData
                 required property int index
                 objectName: "versionRow"
                 width: ListView.view.width
                 focusPolicy: Qt.StrongFocus
-                onClicked: { sheet.close(); sheet.controller.playVersion(index) }
+                onClicked: { sheet.close(); sheet.chosen(index) }
                 contentItem: RowLayout {
                     spacing: 12
                     CountBadge { implicitHeight: 40; radius: 20; text: modelData.quality }
@@ -87,14 +95,17 @@ Drawer {
                         Label {
                             Layout.fillWidth: true
                             text: modelData.fileName
-                            elide: Text.ElideMiddle
+                            wrapMode: Text.WrapAnywhere
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
                             color: "#8A8F98"
                         }
                     }
                     IconButton {
+                        visible: sheet.canDownload
                         glyph: "download"
                         tip: "Download"
-                        onClicked: { sheet.close(); sheet.controller.downloadVersion(index) }
+                        onClicked: { sheet.close(); sheet.downloadChosen(index) }
                     }
                 }
             }
