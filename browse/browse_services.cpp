@@ -4,7 +4,8 @@
 
 BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
                                CredentialStore &credentials, WatchHistoryService &history,
-                               VelmoDownloadManager &downloads, GuideServices &guide, QObject *parent)
+                               VelmoDownloadManager &downloads, GuideServices &guide,
+                               FavoriteServices &favorites, QObject *parent)
     : QObject(parent)
     , _settings(settings)
     , _network(network)
@@ -15,6 +16,7 @@ BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &
     , _history(history)
     , _downloads(downloads)
     , _guide(guide)
+    , _favorites(favorites)
 {
 }
 

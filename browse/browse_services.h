@@ -12,6 +12,7 @@
 #include <chrono>
 
 class CredentialStore;
+class FavoriteServices;
 class GuideServices;
 class PreferenceStore;
 class QNetworkAccessManager;
@@ -20,8 +21,8 @@ class VelmoDownloadManager;
 class WatchHistoryService;
 
 // What the home and playlist screens work with: the settings, network access, the stores of
-// saved playlists, the sign-in and the agreement, the watch history, and the application's one
-// download manager. Made once by the application (or by a test, over stores of its own) and
+// saved playlists, the sign-in and the agreement, the watch history, the application's one
+// download manager, the guide and the favourite channels. Made once by the application (or by a test, over stores of its own) and
 // handed to every screen of this layer.
 class BrowseServices : public QObject
 {
@@ -32,7 +33,7 @@ class BrowseServices : public QObject
 public:
     BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
                    CredentialStore &credentials, WatchHistoryService &history, VelmoDownloadManager &downloads,
-                   GuideServices &guide, QObject *parent = nullptr);
+                   GuideServices &guide, FavoriteServices &favorites, QObject *parent = nullptr);
 
     [[nodiscard]] const Settings &settings() const { return _settings; }
     [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] VelmoDownloadManager &downloads() const { return _downloads; }
     // The programme guide: what is on now, and the guide search that maps channels to it.
     [[nodiscard]] GuideServices &guide() const { return _guide; }
+    // The favourite channels, whose hearts the playlist screen fills and toggles.
+    [[nodiscard]] FavoriteServices &favorites() const { return _favorites; }
 
     // The screens' downloads (a playlist, the popular channels) give up when the connection is not
     // made, or no byte arrives, within these times: a server that stops answering ends in a
@@ -68,5 +71,6 @@ private:
     WatchHistoryService &_history;
     VelmoDownloadManager &_downloads;
     GuideServices &_guide;
+    FavoriteServices &_favorites;
     Timeouts _timeouts;
 };

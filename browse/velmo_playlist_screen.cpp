@@ -4,6 +4,7 @@
 #include "detached_task.h"
 #include "download_task.h"
 #include "epg_api_service.h"
+#include "favorite_services.h"
 #include "group_order.h"
 #include "guide_services.h"
 #include "http_client.h"
@@ -134,7 +135,7 @@ void VelmoPlaylistScreen::open(const QString &playlistInput)
     });
     // Without a portal sign-in, or when the guide search fails, the map stays empty, silently.
     startDetached(this, _loadEpgChannelMapping(), [](const QString &) {});
-    // The favourite names are read here once favourites exist; until then there are none.
+    _loadFavorites();
 }
 
 void VelmoPlaylistScreen::refresh()
@@ -542,7 +543,42 @@ bool VelmoPlaylistScreen::showSchedule(int row)
     return true;
 }
 
-void VelmoPlaylistScreen::favoriteRow(int)
+void VelmoPlaylistScreen::_loadFavorites()
 {
-    showUnavailable(u"Favourites"_s);
+    FavoriteChannelsStore &store = _services->favorites().favorites();
+    _favoriteNames.clear();
+    for (const FavoriteChannel &favorite : store.loadFavorites())
+        _favoriteNames.insert(favorite.name);
+    if (const std::optional<QString> problem = store.takeReadProblem())
+        _notice.show(*problem);
+    _rows.favoritesChanged();
+}
+
+void VelmoPlaylistScreen::favoriteRow(int row)
+{
+    const VelmoPlaylistItem item = _rows.itemAt(row);
+    if (!item.isNull())
+        _toggleFavorite(item);
+}
+
+void VelmoPlaylistScreen::_toggleFavorite(const VelmoPlaylistItem &item)
+{
+    FavoriteChannelsStore &store = _services->favorites().favorites();
+    const QString name = item.name();
+    try {
+        if (_favoriteNames.contains(name)) {
+            store.removeFavoriteByName(name);
+            _favoriteNames.remove(name);
+            _notice.show(u"%1 removed from favorites"_s.arg(name));
+        } else {
+            const QList<VelmoPlaylistItem> versions = _categorization._getDuplicatesForItem(item);
+            store.addFavorite(FavoriteChannel::ofPlaylistEntry(item, versions, QDateTime::currentDateTime()));
+            _favoriteNames.insert(name);
+            _notice.show(versions.size() >= 2 ? u"%1 (%2 versions) added to favorites"_s.arg(name).arg(versions.size())
+                                              : u"%1 added to favorites"_s.arg(name));
+        }
+    } catch (const StoreError &error) {
+        _notice.show(error.message());
+    }
+    _rows.favoritesChanged();
 }

@@ -141,6 +141,9 @@ Q_SIGNALS:
 
 private:
     void _loadPlaylistHeroPreference();
+    // The names of the favourites, read once per opening; the hearts' toggle keeps them up to date.
+    void _loadFavorites();
+    void _toggleFavorite(const VelmoPlaylistItem &item);
     QCoro::Task<void> _loadPopularChannels();
     QCoro::Task<void> _loadEpgChannelMapping();
     void _openItem(const VelmoPlaylistItem &item);

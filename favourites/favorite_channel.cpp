@@ -40,6 +40,16 @@ QDateTime parseLocalTime(const QString &text)
 
 } // namespace
 
+FavoriteChannel FavoriteChannel::ofPlaylistEntry(const VelmoPlaylistItem &item, const QList<VelmoPlaylistItem> &versions,
+                                                 const QDateTime &addedAt)
+{
+    FavoriteChannel favorite{item.name(), item.logo(), item.group(), std::nullopt, addedAt, {}};
+    favorite.variants.reserve(versions.size());
+    for (const VelmoPlaylistItem &version : versions)
+        favorite.variants.append({version.url(), version.index()});
+    return favorite;
+}
+
 QString FavoriteChannel::streamUrl() const
 {
     return variants.isEmpty() ? QString() : variants.constFirst().streamUrl;

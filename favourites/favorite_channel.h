@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stream_variant.h"
+#include "velmo_models.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -23,6 +24,12 @@ struct FavoriteChannel
     // The first variant's address; empty without one.
     [[nodiscard]] QString streamUrl() const;
     [[nodiscard]] FavoriteChannel copyWith(std::optional<QString> group) const;
+
+    // A new favourite of a playlist entry: its name, logo and group, no user group, and one
+    // variant per version (the entries of that name, in file order).
+    [[nodiscard]] static FavoriteChannel ofPlaylistEntry(const VelmoPlaylistItem &item,
+                                                         const QList<VelmoPlaylistItem> &versions,
+                                                         const QDateTime &addedAt);
 
     // {"name", "logoUrl", "groupTitle", "userGroup", "addedAt", "variants"}, keys in that order;
     // "addedAt" as local ISO-8601 with milliseconds (microseconds only when not zero).

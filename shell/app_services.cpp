@@ -36,7 +36,8 @@ AppServices::AppServices(Options options, QObject *parent)
     , _downloads({options.documentsDir.isEmpty() ? QDir(options.dataDir).filePath(u"Documents"_s) : options.documentsDir, {}},
                  _preferences, _wakeLock, &_notifications)
     , _guide(_settings, _network, _preferences, _credentials, _downloads.transfers(), _downloads.documentsDir())
-    , _browse(_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide)
+    , _favorites(_preferences)
+    , _browse(_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide, _favorites)
     , _playback(_history, _wakeLock, _mediaControls, _clock, std::move(options.mpvOptions))
 {
     // Before the first connection: the demo portal's own CA, for one.

@@ -4,6 +4,7 @@
 #include "credential_store.h"
 #include "desktop_notifications.h"
 #include "download_services.h"
+#include "favorite_services.h"
 #include "guide_services.h"
 #include "mpris_service.h"
 #include "playback_engine.h"
@@ -32,6 +33,7 @@ class AppServices : public QObject
     Q_PROPERTY(PlaybackServices *playback READ playback CONSTANT FINAL)
     Q_PROPERTY(DownloadServices *downloads READ downloads CONSTANT FINAL)
     Q_PROPERTY(GuideServices *guide READ guide CONSTANT FINAL)
+    Q_PROPERTY(FavoriteServices *favorites READ favorites CONSTANT FINAL)
     Q_PROPERTY(TVPlatformService *tvPlatform READ tvPlatform CONSTANT FINAL)
 
 public:
@@ -68,6 +70,7 @@ public:
     [[nodiscard]] PlaybackServices *playback() { return &_playback; }
     [[nodiscard]] DownloadServices *downloads() { return &_downloads; }
     [[nodiscard]] GuideServices *guide() { return &_guide; }
+    [[nodiscard]] FavoriteServices *favorites() { return &_favorites; }
 
 private:
     const Settings _settings;
@@ -80,6 +83,7 @@ private:
     DesktopNotifications _notifications;
     DownloadServices _downloads;
     GuideServices _guide;
+    FavoriteServices _favorites;
     TVPlatformService _tvPlatform;
     SystemPlayerClock _clock;
     BrowseServices _browse;

@@ -8,6 +8,7 @@
 #include "browse_services.h"
 #include "credential_store.h"
 #include "download_services.h"
+#include "favorite_services.h"
 #include "guide_services.h"
 #include "preference_store.h"
 #include "settings.h"
@@ -80,7 +81,9 @@ class TestVelmoHomeScreen : public QObject
     WakeLock _wakeLock;
     DownloadServices _downloads{{_dataDir.filePath(u"Documents"_s), {}}, _preferences, _wakeLock, nullptr};
     GuideServices _guide{_settings, _network, _preferences, _credentials, _downloads.transfers(), _dataDir.filePath(u"Documents"_s)};
-    BrowseServices _services{_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide};
+    FavoriteServices _favorites{_preferences};
+    BrowseServices _services{_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide,
+                             _favorites};
 
 private Q_SLOTS:
     void initTestCase()

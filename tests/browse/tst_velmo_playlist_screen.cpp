@@ -2,10 +2,12 @@
 // loading and its failure, the default "Catchup" selection, the body each state shows, the
 // category overview with the portal's popular channels, live groups, the version picker,
 // playing a popular channel by name, refresh keeping the group and the search, queuing
-// downloads from every kind of row, and live channels grouped and described by the guide.
+// downloads from every kind of row, the favourites' hearts, and live channels grouped and
+// described by the guide.
 
 #include "blocking_wait.h"
 #include "download_services.h"
+#include "favorite_services.h"
 #include "http_client.h"
 #include "velmo_home_screen.h"
 #include "velmo_playlist_screen.h"
@@ -225,6 +227,55 @@ private Q_SLOTS:
         screen.playVersion(2);
         QCOMPARE(play.size(), 1);
         QVERIFY(play.at(0).at(2).toString().contains(u"2160p"_s));
+    }
+
+    // A heart keeps every version of a title, and the favourites stay when the screen opens again.
+    void heartsAddAndRemoveFavorites()
+    {
+        FavoriteChannelsStore &store = _fixture->favorites.favorites();
+        store.saveFavorites({});
+        {
+            VelmoPlaylistScreen screen;
+            screen.setServices(&_fixture->services);
+            screen.open(u"demo"_s);
+            QVERIFY(waitLoaded(screen));
+            screen._onGroupSelected(u"Movies"_s);
+            PlaylistRowsModel &rows = *screen.rows();
+            const int voyage = rowTitled(rows, u"Demo Voyage (2024)"_s);
+            QVERIFY(voyage >= 0);
+            QCOMPARE(rows.data(rows.index(voyage), PlaylistRowsModel::FavoriteRole).toBool(), false);
+
+            screen.favoriteRow(voyage);
+            QCOMPARE(screen.notice()->text(), u"Demo Voyage (2024) (3 versions) added to favorites"_s);
+            QCOMPARE(rows.data(rows.index(voyage), PlaylistRowsModel::FavoriteRole).toBool(), true);
+            const QList<FavoriteChannel> stored = store.loadFavorites();
+            QCOMPARE(stored.size(), 1);
+            QCOMPARE(stored.constFirst().name, u"Demo Voyage (2024)"_s);
+            QCOMPARE(stored.constFirst().groupTitle, std::optional<QString>(u"Movies"_s));
+            QCOMPARE(stored.constFirst().userGroup, std::nullopt);
+            QCOMPARE(stored.constFirst().variants.size(), 3);
+            QVERIFY(stored.constFirst().variants.at(2).streamUrl.contains(u"2160p"_s));
+            QVERIFY(stored.constFirst().variants.at(0).index < stored.constFirst().variants.at(1).index);
+
+            screen._onGroupSelected(u"Live: News"_s);
+            const int news = rowTitled(rows, u"Demo News 24"_s);
+            QVERIFY(news >= 0);
+            screen.favoriteRow(news);
+            QCOMPARE(screen.notice()->text(), u"Demo News 24 added to favorites"_s);
+        }
+        VelmoPlaylistScreen again;
+        again.setServices(&_fixture->services);
+        again.open(u"demo"_s);
+        QVERIFY(waitLoaded(again));
+        again._onGroupSelected(u"Live: News"_s);
+        PlaylistRowsModel &rows = *again.rows();
+        const int news = rowTitled(rows, u"Demo News 24"_s);
+        QCOMPARE(rows.data(rows.index(news), PlaylistRowsModel::FavoriteRole).toBool(), true);
+        again.favoriteRow(news);
+        QCOMPARE(again.notice()->text(), u"Demo News 24 removed from favorites"_s);
+        QCOMPARE(rows.data(rows.index(news), PlaylistRowsModel::FavoriteRole).toBool(), false);
+        QCOMPARE(store.loadFavorites().size(), 1);
+        store.saveFavorites({});
     }
 
     void popularChannelsPlayByName_data()

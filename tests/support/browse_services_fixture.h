@@ -6,6 +6,7 @@
 #include "browse_services.h"
 #include "credential_store.h"
 #include "download_services.h"
+#include "favorite_services.h"
 #include "guide_services.h"
 #include "network_access.h"
 #include "preference_store.h"
@@ -44,5 +45,6 @@ struct BrowseServicesFixture
     WakeLock wakeLock;
     DownloadServices downloads{{documentsDir(), {}}, preferences, wakeLock, nullptr};
     GuideServices guide{settings, network, preferences, credentials, downloads.transfers(), documentsDir()};
-    BrowseServices services{settings, network, preferences, credentials, history, downloads.manager(), guide};
+    FavoriteServices favorites{preferences};
+    BrowseServices services{settings, network, preferences, credentials, history, downloads.manager(), guide, favorites};
 };
