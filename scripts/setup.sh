@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml
-  qml6-module-qtqml-workerscript qml6-module-qttest
+  qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
+  qml6-module-qt-labs-folderlistmodel
   libmpv-dev zlib1g-dev qtkeychain-qt6-dev qcoro-qt6-dev libbenchmark-dev libgtest-dev
   ffmpeg openssl xvfb xauth libgl1-mesa-dri libegl-mesa0 imagemagick
   gnome-keyring dbus dbus-user-session libsecret-tools

@@ -38,6 +38,8 @@ QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
         return QUrl(u"qrc:/qt/qml/Velmo/Browse/VelmoHomeScreenView.qml"_s);
     case EPGSEARCH:
         return QUrl(u"qrc:/qt/qml/Velmo/Guide/EpgSearchScreenView.qml"_s);
+    case MY_CHANNELS:
+        return QUrl(u"qrc:/qt/qml/Velmo/Favourites/MyChannelsScreenView.qml"_s);
     case Testing:
         return QUrl(u"qrc:/qt/qml/Velmo/Downloads/VelmoOfflineScreenView.qml"_s);
     default:

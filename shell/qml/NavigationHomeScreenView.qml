@@ -27,6 +27,8 @@ Rectangle {
             properties.services = view.services.browse
         else if (navigation.drawerIndex === NavigationHomeScreen.EPGSEARCH)
             properties.services = view.services.guide
+        else if (navigation.drawerIndex === NavigationHomeScreen.MY_CHANNELS)
+            properties.services = view.services.favorites
         else if (navigation.drawerIndex === NavigationHomeScreen.Testing)
             properties.services = view.services.downloads
         screen.setSource(navigation.screenSource, properties)

@@ -21,24 +21,9 @@
 using namespace Qt::StringLiterals;
 using QuickItems::click;
 using QuickItems::find;
+using QuickItems::shown;
 
 namespace {
-
-// Every visible item of that name, in the order they are laid out from the top.
-QList<QQuickItem *> shown(QQuickItem *parent, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : parent->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            found.append(child);
-        found += shown(child, name);
-    }
-    std::sort(found.begin(), found.end(),
-              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
-    return found;
-}
 
 // The texts shown inside `parent`.
 QStringList textsIn(QQuickItem *parent)

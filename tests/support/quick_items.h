@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 namespace QuickItems {
 
 // Depth-first through the visual tree (popups and dialogs included: they live in the overlay).
@@ -35,6 +37,22 @@ inline QQuickItem *findText(QQuickItem *parent, const QString &text)
             return found;
     }
     return nullptr;
+}
+
+// Every visible item of that name below `parent`, in the order they are laid out from the top.
+inline QList<QQuickItem *> shown(QQuickItem *parent, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : parent->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            found.append(child);
+        found += shown(child, name);
+    }
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    return found;
 }
 
 inline void click(QQuickWindow *window, QQuickItem *target)
