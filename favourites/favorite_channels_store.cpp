@@ -103,7 +103,7 @@ std::optional<QString> FavoriteChannelsStore::takeReadProblem()
     if (!_problemFound || _problemTold)
         return std::nullopt;
     _problemTold = true;
-    return u"Some favourite channels could not be read; they are kept aside"_s;
+    return u"Some favorite channels could not be read; they are kept aside"_s;
 }
 
 UserGroupsStore::UserGroupsStore(PreferenceStore &preferences, FavoriteChannelsStore &favorites)

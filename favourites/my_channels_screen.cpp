@@ -200,13 +200,15 @@ void MyChannelsScreen::deleteGroup(const QString &group)
 
 QUrl MyChannelsScreen::fileFolder()
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Made when missing (a fresh account may not have it yet): the dialog starts there either way.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    return QUrl::fromLocalFile(documents);
 }
 
 QUrl MyChannelsScreen::exportSuggestion()
 {
-    return QUrl::fromLocalFile(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                   .filePath(u"My Channels.m3u"_s));
+    return QUrl::fromLocalFile(QDir(fileFolder().toLocalFile()).filePath(u"My Channels.m3u"_s));
 }
 
 void MyChannelsScreen::exportPlaylist(const QUrl &file)

@@ -77,7 +77,7 @@ ItemDelegate {
         IconButton {
             visible: row.showFavorite
             glyph: row.entry.favorite ? "favorite" : "favorite_border"
-            tip: "Favourite"
+            tip: row.entry.favorite ? "Remove from favorites" : "Add to favorites"
             Material.foreground: row.entry.favorite ? "#E53935" : row.Material.foreground
             onClicked: row.favoriteToggled()
         }

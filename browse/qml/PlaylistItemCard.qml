@@ -55,7 +55,7 @@ ItemDelegate {
         IconButton {
             objectName: "favoriteButton"
             glyph: card.entry.favorite ? "favorite" : "favorite_border"
-            tip: "Favourite"
+            tip: card.entry.favorite ? "Remove from favorites" : "Add to favorites"
             Material.foreground: card.entry.favorite ? "#E53935" : card.Material.foreground
             onClicked: card.favoriteToggled()
         }

@@ -165,6 +165,7 @@ Rectangle {
         Material.accent: "#7C4DFF"
         text: "create_new_folder"
         font.family: "Material Icons"
+        font.capitalization: Font.MixedCase // Material's capitals would spell out the icon's name
         font.pixelSize: 24
         Accessible.name: "Create New Group"
         ToolTip.visible: hovered || visualFocus
@@ -221,6 +222,7 @@ Rectangle {
             objectName: "exportPlaylistDialog"
             title: "Export as playlist"
             fileMode: FileDialog.SaveFile
+            acceptLabel: "Save"
             nameFilters: ["Playlists (*.m3u *.m3u8)", "All files (*)"]
             defaultSuffix: "m3u"
             currentFolder: screen.fileFolder

@@ -259,7 +259,7 @@ private Q_SLOTS:
                                                                                    favorite(u"B"_s, {}).toJsonText()));
         openScreen();
         QCOMPARE(_screen->summary(), u"2 favorites • 0 groups"_s);
-        QCOMPARE(_screen->notice()->text(), u"Some favourite channels could not be read; they are kept aside"_s);
+        QCOMPARE(_screen->notice()->text(), u"Some favorite channels could not be read; they are kept aside"_s);
         _screen->notice()->dismiss();
         _screen->refresh();
         QCOMPARE(_screen->notice()->text(), QString());
@@ -298,9 +298,10 @@ private Q_SLOTS:
         other.favorites().saveFavorites({favorite(u"Film"_s, u"Mine"_s)});
         MyChannelsScreen importing;
         importing.setServices(&other);
+        // Counted, not waited for: a file read before the screen awaits it finishes at once.
         QSignalSpy finished(&importing, &MyChannelsScreen::importFinished);
         importing.importPlaylist(QUrl::fromLocalFile(path + u".m3u"_s));
-        QVERIFY(finished.wait());
+        QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(importing.notice()->text(), u"Imported 2 channels (1 already in favorites)"_s);
         const QList<FavoriteChannel> imported = other.favorites().loadFavorites();
         QCOMPARE(imported.size(), 3);
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(other.groups().loadGroups(), (QStringList{u"Fun & 'Games'"_s, u"News"_s}));
 
         importing.importPlaylist(QUrl::fromLocalFile(path + u".m3u"_s));
-        QVERIFY(finished.wait());
+        QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(importing.notice()->text(), u"Imported 0 channels (3 already in favorites)"_s);
         QCOMPARE(other.favorites().loadFavorites().size(), 3);
     }
@@ -332,11 +333,11 @@ private Q_SLOTS:
         file.close();
         QSignalSpy finished(_screen.get(), &MyChannelsScreen::importFinished);
         _screen->importPlaylist(QUrl::fromLocalFile(path));
-        QVERIFY(finished.wait());
+        QTRY_COMPARE(finished.size(), 1);
         QVERIFY2(_screen->notice()->text().startsWith(u"Could not import picture.m3u: "_s),
                  qPrintable(_screen->notice()->text()));
         _screen->importPlaylist(QUrl::fromLocalFile(_dir->filePath(u"missing.m3u"_s)));
-        QVERIFY(finished.wait());
+        QTRY_COMPARE(finished.size(), 2);
         QVERIFY(_screen->notice()->text().startsWith(u"Could not import missing.m3u: "_s));
         QCOMPARE(stored().size(), 1);
 

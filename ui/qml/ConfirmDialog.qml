@@ -35,7 +35,7 @@ Dialog {
             objectName: "confirmAccept"
             text: dialog.confirmText
             flat: true
-            Material.foreground: dialog.destructive ? "#E53935" : dialog.Material.foreground
+            Material.foreground: dialog.destructive ? "#E53935" : dialog.Material.accent // as the button box colours them
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
