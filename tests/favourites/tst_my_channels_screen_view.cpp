@@ -1,7 +1,7 @@
 // My Channels as the user meets it, through the real root offscreen: reached from the drawer, its
 // empty state, and with favourites its sections, the version sheet, the move sheet, creating a
-// group through its dialog, removing with "Undo" on the notice, deleting a group through its
-// dialog, and the export dialog.
+// group through its dialog, removing with "Undo" on the notice, and deleting a group through its
+// dialog. The file dialogs have a test of their own (tst_my_channels_file_dialogs).
 
 #include "app_services.h"
 #include "custom_drawer/drawer_user_controller.h"
@@ -160,15 +160,6 @@ private Q_SLOTS:
         QTRY_COMPARE(find(screen, u"myChannelsNotice"_s)->property("text").toString(), u"Group \"Films\" deleted"_s);
         QTRY_COMPARE(titles(shown(screen, u"myChannelsSectionHeader"_s)), (QStringList{u"News"_s, u"Ungrouped"_s}));
         QCOMPARE(shown(screen, u"myChannelsSectionHeader"_s).at(1)->property("detail").toString(), u"2 channels"_s);
-        QTRY_VERIFY(isGone(window, u"deleteGroupDialog"_s));
-
-        // The export asks where, starting in the documents folder.
-        click(window, find(screen, u"exportPlaylistButton"_s));
-        QObject *exportDialog = window->findChild<QObject *>(u"exportPlaylistDialog"_s);
-        QTRY_VERIFY(exportDialog && exportDialog->property("visible").toBool());
-        QVERIFY(exportDialog->property("selectedFile").toUrl().toLocalFile().endsWith(u"/My Channels.m3u"_s));
-        QMetaObject::invokeMethod(exportDialog, "reject");
-        QTRY_VERIFY(!exportDialog->property("visible").toBool());
     }
 };
 

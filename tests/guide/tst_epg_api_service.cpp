@@ -8,7 +8,7 @@
 #include "epg_api_service.h"
 #include "network_access.h"
 #include "settings.h"
-#include "canned_http_server.h"
+#include "tests/support/canned_http_server.h"
 #include "expected_text.h"
 #include "tests/support/demo_portal_fixture.h"
 
