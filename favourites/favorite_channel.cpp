@@ -1,44 +1,12 @@
 #include "favorite_channel.h"
 
 #include "json_text.h"
+#include "local_time_text.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString optionalText(const std::optional<QString> &text)
-{
-    return text ? JsonText::quoted(*text) : u"null"_s;
-}
-
-// A string, or nothing when absent or null; false (a format error) for any other kind of value.
-bool readOptional(const QJsonObject &json, const QString &key, std::optional<QString> &into)
-{
-    const QJsonValue value = json.value(key);
-    if (value.isUndefined() || value.isNull())
-        return true;
-    if (!value.isString())
-        return false;
-    into = value.toString();
-    return true;
-}
-
-// "2024-12-15T20:00:00.123" and the like, with more fraction digits or a zone as other writers
-// put them; an invalid time when the text is none of these.
-QDateTime parseLocalTime(const QString &text)
-{
-    static const QRegularExpression longFraction(uR"((\.\d{3})\d+)"_s);
-    QString trimmed = text;
-    trimmed.replace(longFraction, u"\\1"_s);
-    QDateTime time = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    return time.isValid() ? time.toLocalTime() : QDateTime();
-}
-
-} // namespace
 
 FavoriteChannel FavoriteChannel::ofPlaylistEntry(const VelmoPlaylistItem &item, const QList<VelmoPlaylistItem> &versions,
                                                  const QDateTime &addedAt)
@@ -70,9 +38,9 @@ QString FavoriteChannel::toJsonText() const
     return JsonText::object({
         {u"name"_s, JsonText::quoted(name)},
         {u"logoUrl"_s, JsonText::quoted(logoUrl)},
-        {u"groupTitle"_s, optionalText(groupTitle)},
-        {u"userGroup"_s, optionalText(userGroup)},
-        {u"addedAt"_s, JsonText::quoted(addedAt.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s))},
+        {u"groupTitle"_s, JsonText::optionalQuoted(groupTitle)},
+        {u"userGroup"_s, JsonText::optionalQuoted(userGroup)},
+        {u"addedAt"_s, JsonText::quoted(LocalTimeText::format(addedAt))},
         {u"variants"_s, u'[' + variantTexts.join(u',') + u']'},
     });
 }
@@ -99,14 +67,14 @@ std::optional<FavoriteChannel> FavoriteChannel::fromJson(const QJsonObject &json
     }
     std::optional<QString> name;
     std::optional<QString> logoUrl;
-    if (!readOptional(json, u"name"_s, name) || !readOptional(json, u"logoUrl"_s, logoUrl)
-        || !readOptional(json, u"groupTitle"_s, favorite.groupTitle)
-        || !readOptional(json, u"userGroup"_s, favorite.userGroup))
+    if (!JsonText::readOptionalString(json, u"name"_s, name) || !JsonText::readOptionalString(json, u"logoUrl"_s, logoUrl)
+        || !JsonText::readOptionalString(json, u"groupTitle"_s, favorite.groupTitle)
+        || !JsonText::readOptionalString(json, u"userGroup"_s, favorite.userGroup))
         return std::nullopt;
     favorite.name = name.value_or(QString());
     favorite.logoUrl = logoUrl.value_or(QString());
     const QJsonValue addedAt = json.value(u"addedAt"_s);
-    const QDateTime parsed = addedAt.isString() ? parseLocalTime(addedAt.toString()) : QDateTime();
+    const QDateTime parsed = addedAt.isString() ? LocalTimeText::parse(addedAt.toString()) : QDateTime();
     favorite.addedAt = parsed.isValid() ? parsed : now;
     return favorite;
 }

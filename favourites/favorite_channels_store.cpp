@@ -1,9 +1,7 @@
 #include "favorite_channels_store.h"
 
 #include "preference_store.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "stored_record_list.h"
 
 #include <algorithm>
 
@@ -22,43 +20,22 @@ QDateTime FavoriteChannelsStore::now() const
 
 FavoriteChannelsStore::Stored FavoriteChannelsStore::read()
 {
-    Stored stored;
-    const QString text = _preferences.getString(QString::fromLatin1(key)).value_or(QString());
-    if (text.isEmpty())
-        return stored;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (!document.isArray()) {
-        // Set aside whole, so that the next write cannot lose it.
-        const QString aside = QString::fromLatin1(key) + u".damaged-"_s + QString::number(now().toMSecsSinceEpoch());
-        _preferences.setString(aside, text);
-        _preferences.remove(QString::fromLatin1(key));
-        _problemFound = true;
-        return stored;
-    }
     const QDateTime readAt = now();
-    for (const QJsonValue &element : document.array()) {
-        const std::optional<FavoriteChannel> favorite =
-            element.isObject() ? FavoriteChannel::fromJson(element.toObject(), readAt) : std::nullopt;
-        if (favorite) {
-            stored.favorites.append(*favorite);
-            continue;
-        }
-        const QJsonArray alone{element};
-        const QByteArray compact = QJsonDocument(alone).toJson(QJsonDocument::Compact);
-        stored.unreadable.append(QString::fromUtf8(compact.sliced(1, compact.size() - 2)));
-        _problemFound = true;
-    }
-    return stored;
+    StoredRecordList::Contents<FavoriteChannel> contents = StoredRecordList::read<FavoriteChannel>(
+        _preferences, QString::fromLatin1(key), readAt, [&readAt](const QJsonValue &element) {
+            return element.isObject() ? FavoriteChannel::fromJson(element.toObject(), readAt) : std::nullopt;
+        });
+    _problemFound = _problemFound || contents.problem;
+    return {std::move(contents.records), std::move(contents.unreadable)};
 }
 
 void FavoriteChannelsStore::write(const QList<FavoriteChannel> &favorites, const QStringList &unreadable)
 {
-    QStringList elements;
+    QStringList texts;
+    texts.reserve(favorites.size());
     for (const FavoriteChannel &favorite : favorites)
-        elements << favorite.toJsonText();
-    elements << unreadable;
-    _preferences.setString(QString::fromLatin1(key), u'[' + elements.join(u',') + u']');
+        texts << favorite.toJsonText();
+    StoredRecordList::write(_preferences, QString::fromLatin1(key), texts, unreadable);
 }
 
 QList<FavoriteChannel> FavoriteChannelsStore::loadFavorites()

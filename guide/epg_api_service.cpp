@@ -1,7 +1,6 @@
 #include "epg_api_service.h"
 
 #include "cookieless_network.h"
-#include "redacted_url.h"
 #include "settings.h"
 
 #include <QJsonDocument>
@@ -22,15 +21,6 @@ const QString allChannels = u"All Channels"_s;
 const QString allCategories = u"All Categories"_s;
 const QString sessionExpiredText = u"Session expired. Please refresh."_s;
 
-// What went wrong with a request that got no usable answer, for the end of an error text. The
-// transport's own words may name the address: only its redacted form is kept.
-QString failureOf(const HttpResponse &response)
-{
-    if (!response.transportOk())
-        return RedactedUrl::inText(response.errorString);
-    return u"the server answered %1"_s.arg(response.statusCode);
-}
-
 EpgPortalAnswer failed(const QString &listKey, const QString &error)
 {
     EpgPortalAnswer answer;
@@ -50,7 +40,7 @@ QCoro::Task<EpgPortalAnswer> fetchObject(HttpClient client, QString path, QUrlQu
         co_return answer;
     }
     if (!response.transportOk() || response.statusCode < 200 || response.statusCode > 299) {
-        const QString error = failurePrefix + failureOf(response);
+        const QString error = failurePrefix + response.failureDescription();
         qCWarning(lcEpgApi).noquote() << path << error;
         co_return failed(listKey, error);
     }
@@ -146,7 +136,7 @@ QCoro::Task<EpgAuthResult> EpgApiService::authenticate(QString username, QString
 
     EpgAuthResult result;
     if (!response.transportOk() || response.statusCode >= 500) {
-        result.error = u"Error reaching content server: "_s + failureOf(response);
+        result.error = u"Error reaching content server: "_s + response.failureDescription();
         qCWarning(lcEpgApi).noquote() << "Sign-in:" << result.error;
         co_return result;
     }

@@ -1,5 +1,7 @@
 #include "http_client.h"
 
+#include "redacted_url.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -34,6 +36,13 @@ QByteArray HttpResponse::header(const QByteArray &name) const
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return {};
+}
+
+QString HttpResponse::failureDescription() const
+{
+    if (!transportOk())
+        return RedactedUrl::inText(errorString);
+    return QStringLiteral("the server answered %1").arg(statusCode);
 }
 
 HttpClient::HttpClient(QNetworkAccessManager &network)

@@ -41,6 +41,9 @@ struct HttpResponse
 
     [[nodiscard]] bool transportOk() const { return failure == Failure::None; }
     [[nodiscard]] QByteArray header(const QByteArray &name) const;
+    // What went wrong with a request that got no usable answer, for the end of an error text: the
+    // transport's own words with any address in them redacted, or "the server answered {status}".
+    [[nodiscard]] QString failureDescription() const;
 };
 
 // One remote party: a base URL, default headers, time-outs and a redirect policy. Every later

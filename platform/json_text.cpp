@@ -10,6 +10,22 @@ QString JsonText::quoted(const QString &text)
     return QString::fromUtf8(array.sliced(1, array.size() - 2));
 }
 
+QString JsonText::optionalQuoted(const std::optional<QString> &text)
+{
+    return text ? quoted(*text) : QStringLiteral("null");
+}
+
+bool JsonText::readOptionalString(const QJsonObject &json, const QString &key, std::optional<QString> &into)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isString())
+        return false;
+    into = value.toString();
+    return true;
+}
+
 QString JsonText::object(const QList<QPair<QString, QString>> &members)
 {
     QString out(u'{');

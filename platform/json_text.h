@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <optional>
 
 // JSON text with keys in a fixed order (QJsonObject sorts its keys). Stored records are written
 // this way so that their text reads as documented.
@@ -12,5 +15,11 @@ namespace JsonText {
 [[nodiscard]] QString quoted(const QString &text);
 // An object from keys and already-encoded JSON values, in the order given.
 [[nodiscard]] QString object(const QList<QPair<QString, QString>> &members);
+// The quoted text, or null without one.
+[[nodiscard]] QString optionalQuoted(const std::optional<QString> &text);
+
+// Reading a record: a string member into `into`, left as it is when the member is absent or
+// null; false (a format error) for any other kind of value.
+[[nodiscard]] bool readOptionalString(const QJsonObject &json, const QString &key, std::optional<QString> &into);
 
 } // namespace JsonText
