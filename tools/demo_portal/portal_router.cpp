@@ -59,12 +59,16 @@ QByteArray PortalRouter::demoPlaylist(int entryLimit, bool windowsStyle) const
 
 HttpResponse PortalRouter::route(const HttpRequest &request)
 {
-    if (request.method() == "POST" && !EpgSearchPortal::takesForm(request.pathSegments())) {
+    const QStringList &segments = request.pathSegments();
+    const bool takesPost = EpgSearchPortal::takesForm(segments) || WatchlistPortal::isEndpoint(segments)
+        || (segments.size() > 3 && segments[0] == u"test" && segments[1] == u"watchlist"
+            && WatchlistPortal::isEndpoint(segments.sliced(3)));
+    if (request.method() == "POST" && !takesPost) {
         HttpResponse response = HttpResponse::text(405);
         response.addHeader("Allow", "GET, HEAD");
         return response;
     }
-    return routePath(request.pathSegments(), request, PopularChannels::Fault::None);
+    return routePath(segments, request, PopularChannels::Fault::None);
 }
 
 HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequest &request,
@@ -77,6 +81,10 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
                              u"Guide:    /epgsearch2/login.php (POST username, password), channels.php, "
                              u"search.php; user crowded: 80 channels; search texts !malformed, !fail, !expire, "
                              u"!held (held while /epgsearch2/test/hold is on, until /epgsearch2/test/release)\n"
+                             u"Watchlist: /kodi/watchlistapi/api.php?action=list_titles|search_titles|"
+                             u"latest_releases|user_watchlist (GET), add_watchlist|remove_watchlist (POST JSON); "
+                             u"faults at /test/watchlist/FAULT/kodi/watchlistapi/api.php with FAULT one of fail, "
+                             u"malformed, object, plaintype, slow, strtrue, nodeleted, badrecord\n"
                              u"Faults:   /test/...\n"
                              u"Download: /test/dl/SWITCHES/media/..., /test/dl/SWITCHES/blob/SIZE.bin, "
                              u"/test/dl/count, /test/dl/reset\n"
@@ -109,6 +117,8 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
         return PopularChannels::response(popularFault);
     if (EpgSearchPortal::isEndpoint(segments))
         return _epgSearch.route(segments, request);
+    if (WatchlistPortal::isEndpoint(segments))
+        return _watchlist.route(request);
     if (first == u"test") {
         if (segments.size() >= 2) {
             if (const auto fault = PopularChannels::faultOfPrefix(segments[1]))
@@ -129,6 +139,8 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
 {
     if (segments.size() >= 2 && segments[1] == u"dl")
         return _downloadLab.route(segments.sliced(2), request);
+    if (segments.size() > 3 && segments[1] == u"watchlist" && WatchlistPortal::isEndpoint(segments.sliced(3)))
+        return _watchlist.route(request, segments[2]);
     if (segments.size() == 5 && segments[1] == u"epg" && segments.sliced(3) == QStringList{u"yourls"_s, u"epg"_s})
         return guideResponse(segments[2]);
     if (segments.size() == 3 && segments[1] == u"status") {

@@ -7,6 +7,7 @@
 #include "media_folder.h"
 #include "popular_channels.h"
 #include "stall_switch.h"
+#include "watchlist_portal.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,9 @@
 namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
-// HLS playlists and their segments, the files of the media folder, the popular channels and the
-// fault-injection routes under "/test/", the download test area among them. Everything else is
+// HLS playlists and their segments, the files of the media folder, the popular channels, the
+// guide search, the watchlist API and the fault-injection routes under "/test/", the download test
+// area among them. Everything else is
 // 404. Holds the portal's state: the download area's counts, and whether "/test/live/stall" has
 // stalled the live channels (until "/test/live/resume"). Their playlists then stop advancing and
 // their segments are held without an answer.
@@ -60,6 +62,7 @@ private:
     StallSwitch _liveStall;
     DownloadLab _downloadLab;
     EpgSearchPortal _epgSearch;
+    WatchlistPortal _watchlist;
 };
 
 } // namespace DemoPortalDetail

@@ -1,0 +1,194 @@
+#include "watchlist_portal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace DemoPortalDetail {
+
+namespace {
+
+constexpr int pageSize = 15;
+
+struct Title
+{
+    qint64 id;
+    QString title;
+    QString type;
+    int year;
+    QString language;
+    QString poster;
+    int tmdbId;
+};
+
+// The films and the series of the demo playlist.
+const QList<Title> &catalogue()
+{
+    static const QList<Title> titles{
+        {101, u"Demo Film One"_s, u"movie"_s, 2023, u"english"_s, u"logos/film1.png"_s, 900101},
+        {102, u"Demo Film Two"_s, u"movie"_s, 2022, u"english"_s, u"logos/film2.png"_s, 900102},
+        {103, u"Demo Film Three"_s, u"movie"_s, 2021, u"english"_s, u"logos/film3.png"_s, 900103},
+        {104, u"Demo Voyage"_s, u"movie"_s, 2024, u"english"_s, u"logos/film1.png"_s, 900104},
+        {105, u"Demo Classic"_s, u"movie"_s, 1999, u"tamil"_s, QString(), 900105},
+        {106, u"The Slow Mirror"_s, u"movie"_s, 2020, u"english"_s, u"logos/film2.png"_s, 900106},
+        {107, u"The Broken Mirror"_s, u"movie"_s, 2020, u"english"_s, u"logos/film3.png"_s, 900107},
+        {201, u"Demo Show"_s, u"series"_s, 2023, u"english"_s, u"logos/show.png"_s, 900201},
+    };
+    return titles;
+}
+
+QJsonObject recordOf(const Title &title)
+{
+    QJsonObject record{{u"id"_s, title.id},       {u"title"_s, title.title}, {u"type"_s, title.type},
+                       {u"year"_s, title.year},   {u"language"_s, title.language},
+                       {u"tmdb_id"_s, title.tmdbId}};
+    // Some records carry their id as text, as the portal's older rows do.
+    if (title.id % 2 == 0)
+        record[u"id"_s] = QString::number(title.id);
+    if (!title.poster.isEmpty())
+        record[u"poster"_s] = title.poster;
+    return record;
+}
+
+const Title *titleOf(qint64 id)
+{
+    for (const Title &title : catalogue()) {
+        if (title.id == id)
+            return &title;
+    }
+    return nullptr;
+}
+
+HttpResponse json(int status, const QJsonDocument &document, const QString &fault)
+{
+    if (fault == u"malformed")
+        return HttpResponse::content(200, "text/html", "<html><body>Maintenance</body></html>");
+    const QByteArray type = fault == u"plaintype" ? "text/plain" : "application/json";
+    return HttpResponse::content(status, type, document.toJson(QJsonDocument::Compact));
+}
+
+HttpResponse error(int status, const QString &message)
+{
+    return json(status, QJsonDocument(QJsonObject{{u"error"_s, message}}), {});
+}
+
+// A list answer, or the object a broken portal sends instead.
+HttpResponse list(const QJsonArray &records, const QString &fault)
+{
+    if (fault == u"object")
+        return json(200, QJsonDocument(QJsonObject{{u"error"_s, u"Database busy"_s}}), fault);
+    return json(200, QJsonDocument(records), fault);
+}
+
+bool matches(const Title &title, const QUrlQuery &query)
+{
+    const QString type = query.queryItemValue(u"type"_s, QUrl::FullyDecoded);
+    const QString language = query.queryItemValue(u"language"_s, QUrl::FullyDecoded);
+    const QString year = query.queryItemValue(u"year"_s);
+    return (type.isEmpty() || title.type == type) && (language.isEmpty() || title.language == language)
+        && (year.isEmpty() || QString::number(title.year) == year);
+}
+
+HttpResponse page(const QList<Title> &found, const QUrlQuery &query, const QString &fault)
+{
+    bool ok = false;
+    const int number = query.queryItemValue(u"page"_s).toInt(&ok);
+    const qsizetype first = qsizetype(ok && number > 0 ? number - 1 : 0) * pageSize;
+    QJsonArray records;
+    for (qsizetype i = first; i < found.size() && i < first + pageSize; ++i)
+        records.append(recordOf(found.at(i)));
+    return list(records, fault);
+}
+
+} // namespace
+
+bool WatchlistPortal::isEndpoint(const QStringList &pathSegments)
+{
+    return pathSegments == QStringList{u"kodi"_s, u"watchlistapi"_s, u"api.php"_s};
+}
+
+HttpResponse WatchlistPortal::route(const HttpRequest &request, const QString &fault)
+{
+    static const QStringList faults{u"fail"_s,   u"malformed"_s, u"object"_s,    u"plaintype"_s,
+                                    u"slow"_s,   u"strtrue"_s,   u"nodeleted"_s, u"badrecord"_s};
+    if (!fault.isEmpty() && !faults.contains(fault))
+        return HttpResponse::text(404);
+    if (fault == u"fail")
+        return error(500, u"Internal error"_s);
+    if (fault == u"slow")
+        return HttpResponse::neverAnswered();
+    const QUrlQuery query(QUrl(QString::fromUtf8(request.target())).query(QUrl::FullyEncoded));
+    const QString action = query.queryItemValue(u"action"_s);
+    if (request.method() == "POST") {
+        if (action == u"add_watchlist" || action == u"remove_watchlist")
+            return changeWatchlist(request, action == u"add_watchlist", fault);
+        return error(400, u"Unknown action"_s);
+    }
+    QList<Title> found;
+    if (action == u"list_titles" || action == u"search_titles") {
+        const QString text = query.queryItemValue(u"q"_s, QUrl::FullyDecoded).trimmed();
+        if (action == u"search_titles" && text.isEmpty())
+            return error(400, u"Missing search query"_s);
+        for (const Title &title : catalogue()) {
+            if (matches(title, query) && title.title.contains(text, Qt::CaseInsensitive))
+                found.append(title);
+        }
+        return page(found, query, fault);
+    }
+    if (action == u"latest_releases") {
+        QJsonArray records;
+        for (const Title &title : catalogue()) {
+            if (title.year >= 2023)
+                records.append(recordOf(title));
+        }
+        return list(records, fault);
+    }
+    if (action == u"user_watchlist") {
+        const QString user = query.queryItemValue(u"username"_s, QUrl::FullyDecoded);
+        if (user.isEmpty())
+            return error(400, u"Missing parameter"_s);
+        if (user == u"nobody")
+            return error(404, u"Content not found"_s);
+        QJsonArray records;
+        for (const qint64 id : _watchlists.value(user)) {
+            if (const Title *title = titleOf(id); title && matches(*title, query))
+                records.append(recordOf(*title));
+        }
+        if (fault == u"badrecord")
+            records.insert(records.isEmpty() ? 0 : 1, QJsonObject{{u"id"_s, u"n/a"_s}, {u"title"_s, u"Broken row"_s}});
+        return list(records, fault);
+    }
+    return error(400, u"Unknown action"_s);
+}
+
+HttpResponse WatchlistPortal::changeWatchlist(const HttpRequest &request, bool add, const QString &fault)
+{
+    const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+    const QString user = body.value(u"username"_s).toString();
+    const QJsonValue id = body.value(u"title_id"_s);
+    if (user.isEmpty() || !id.isDouble())
+        return error(400, u"Missing parameter"_s);
+    const qint64 titleId = qint64(id.toDouble());
+    if (!titleOf(titleId))
+        return error(404, u"Content not found"_s);
+    QList<qint64> &watchlist = _watchlists[user];
+    QJsonObject answer{{u"success"_s, true}};
+    if (add) {
+        if (!watchlist.contains(titleId))
+            watchlist.append(titleId);
+        answer[u"message"_s] = u"Added"_s;
+    } else {
+        const qsizetype deleted = watchlist.removeAll(titleId);
+        if (fault != u"nodeleted")
+            answer[u"deleted"_s] = deleted;
+    }
+    if (fault == u"strtrue")
+        answer[u"success"_s] = u"true"_s;
+    return json(200, QJsonDocument(answer), fault);
+}
+
+} // namespace DemoPortalDetail
