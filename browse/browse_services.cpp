@@ -5,7 +5,7 @@
 BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
                                CredentialStore &credentials, WatchHistoryService &history,
                                VelmoDownloadManager &downloads, GuideServices &guide,
-                               FavoriteServices &favorites, QObject *parent)
+                               FavoriteServices &favorites, WatchlistServices &watchlist, QObject *parent)
     : QObject(parent)
     , _settings(settings)
     , _network(network)
@@ -17,6 +17,7 @@ BrowseServices::BrowseServices(const Settings &settings, QNetworkAccessManager &
     , _downloads(downloads)
     , _guide(guide)
     , _favorites(favorites)
+    , _watchlist(watchlist)
 {
 }
 

@@ -18,12 +18,13 @@ class PreferenceStore;
 class QNetworkAccessManager;
 class Settings;
 class VelmoDownloadManager;
+class WatchlistServices;
 class WatchHistoryService;
 
 // What the home and playlist screens work with: the settings, network access, the stores of
 // saved playlists, the sign-in and the agreement, the watch history, the application's one
-// download manager, the guide and the favourite channels. Made once by the application (or by a test, over stores of its own) and
-// handed to every screen of this layer.
+// download manager, the guide, the favourite channels and the watchlist. Made once by the
+// application (or by a test, over stores of its own) and handed to every screen of this layer.
 class BrowseServices : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,8 @@ class BrowseServices : public QObject
 public:
     BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
                    CredentialStore &credentials, WatchHistoryService &history, VelmoDownloadManager &downloads,
-                   GuideServices &guide, FavoriteServices &favorites, QObject *parent = nullptr);
+                   GuideServices &guide, FavoriteServices &favorites, WatchlistServices &watchlist,
+                   QObject *parent = nullptr);
 
     [[nodiscard]] const Settings &settings() const { return _settings; }
     [[nodiscard]] QNetworkAccessManager &network() const { return _network; }
@@ -47,6 +49,8 @@ public:
     [[nodiscard]] GuideServices &guide() const { return _guide; }
     // The favourite channels, whose hearts the playlist screen fills and toggles.
     [[nodiscard]] FavoriteServices &favorites() const { return _favorites; }
+    // This device's watchlist and its sync with the portal, started after a sign-in.
+    [[nodiscard]] WatchlistServices &watchlist() const { return _watchlist; }
 
     // The screens' downloads (a playlist, the popular channels) give up when the connection is not
     // made, or no byte arrives, within these times: a server that stops answering ends in a
@@ -72,5 +76,6 @@ private:
     VelmoDownloadManager &_downloads;
     GuideServices &_guide;
     FavoriteServices &_favorites;
+    WatchlistServices &_watchlist;
     Timeouts _timeouts;
 };

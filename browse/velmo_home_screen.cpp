@@ -3,6 +3,7 @@
 #include "detached_task.h"
 #include "store_error.h"
 #include "velmo_watch_history_service.h"
+#include "watchlist_services.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -280,8 +281,9 @@ QCoro::Task<void> VelmoHomeScreen::_submit()
     try {
         if (credentials) {
             co_await services.appPreferences().saveDisplayConfig(credentials->userName, credentials->password);
+            // In the background: the home screen goes on at once.
+            services.watchlist()._syncLocalWatchlistToServer(credentials->userName);
             co_await services.portalUsers().rememberPassword(credentials->userName, credentials->password);
-            // The sign-in merge of the local watchlist starts here once the watchlist client exists.
         }
         if (!self)
             co_return;

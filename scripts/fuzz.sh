@@ -8,7 +8,8 @@
 # the input in build-fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all=(fuzz_m3u fuzz_title_analysis fuzz_preferences fuzz_watch_history fuzz_download_names fuzz_xmltv_scan)
+all=(fuzz_m3u fuzz_title_analysis fuzz_preferences fuzz_watch_history fuzz_download_names fuzz_xmltv_scan
+  fuzz_stored_lists)
 which=${1:-all}
 seconds=${2:-60}
 if [ "$which" = all ]; then targets=("${all[@]}"); else targets=("$which"); fi

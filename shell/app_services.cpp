@@ -37,7 +37,9 @@ AppServices::AppServices(Options options, QObject *parent)
                  _preferences, _wakeLock, &_notifications)
     , _guide(_settings, _network, _preferences, _credentials, _downloads.transfers(), _downloads.documentsDir())
     , _favorites(_preferences)
-    , _browse(_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide, _favorites)
+    , _watchlist(_settings, _network, _preferences)
+    , _browse(_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide, _favorites,
+              _watchlist)
     , _playback(_history, _wakeLock, _mediaControls, _clock, std::move(options.mpvOptions))
 {
     // Before the first connection: the demo portal's own CA, for one.

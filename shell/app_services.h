@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "tv_platform_service.h"
 #include "velmo_watch_history_service.h"
+#include "watchlist_services.h"
 #include "wake_lock.h"
 
 #include <QNetworkAccessManager>
@@ -34,6 +35,7 @@ class AppServices : public QObject
     Q_PROPERTY(DownloadServices *downloads READ downloads CONSTANT FINAL)
     Q_PROPERTY(GuideServices *guide READ guide CONSTANT FINAL)
     Q_PROPERTY(FavoriteServices *favorites READ favorites CONSTANT FINAL)
+    Q_PROPERTY(WatchlistServices *watchlist READ watchlist CONSTANT FINAL)
     Q_PROPERTY(TVPlatformService *tvPlatform READ tvPlatform CONSTANT FINAL)
 
 public:
@@ -71,6 +73,7 @@ public:
     [[nodiscard]] DownloadServices *downloads() { return &_downloads; }
     [[nodiscard]] GuideServices *guide() { return &_guide; }
     [[nodiscard]] FavoriteServices *favorites() { return &_favorites; }
+    [[nodiscard]] WatchlistServices *watchlist() { return &_watchlist; }
 
 private:
     const Settings _settings;
@@ -84,6 +87,7 @@ private:
     DownloadServices _downloads;
     GuideServices _guide;
     FavoriteServices _favorites;
+    WatchlistServices _watchlist;
     TVPlatformService _tvPlatform;
     SystemPlayerClock _clock;
     BrowseServices _browse;

@@ -9,6 +9,7 @@
 #include "credential_store.h"
 #include "download_services.h"
 #include "favorite_services.h"
+#include "watchlist_services.h"
 #include "guide_services.h"
 #include "preference_store.h"
 #include "settings.h"
@@ -82,8 +83,9 @@ class TestVelmoHomeScreen : public QObject
     DownloadServices _downloads{{_dataDir.filePath(u"Documents"_s), {}}, _preferences, _wakeLock, nullptr};
     GuideServices _guide{_settings, _network, _preferences, _credentials, _downloads.transfers(), _dataDir.filePath(u"Documents"_s)};
     FavoriteServices _favorites{_preferences};
+    WatchlistServices _watchlist{_settings, _network, _preferences};
     BrowseServices _services{_settings, _network, _preferences, _credentials, _history, _downloads.manager(), _guide,
-                             _favorites};
+                             _favorites, _watchlist};
 
 private Q_SLOTS:
     void initTestCase()

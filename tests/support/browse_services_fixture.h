@@ -8,6 +8,7 @@
 #include "download_services.h"
 #include "favorite_services.h"
 #include "guide_services.h"
+#include "watchlist_services.h"
 #include "network_access.h"
 #include "preference_store.h"
 #include "settings.h"
@@ -46,5 +47,7 @@ struct BrowseServicesFixture
     DownloadServices downloads{{documentsDir(), {}}, preferences, wakeLock, nullptr};
     GuideServices guide{settings, network, preferences, credentials, downloads.transfers(), documentsDir()};
     FavoriteServices favorites{preferences};
-    BrowseServices services{settings, network, preferences, credentials, history, downloads.manager(), guide, favorites};
+    WatchlistServices watchlist{settings, network, preferences};
+    BrowseServices services{settings, network, preferences, credentials, history, downloads.manager(), guide,
+                            favorites, watchlist};
 };
