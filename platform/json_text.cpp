@@ -1,13 +1,47 @@
 #include "json_text.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonValue>
 
 QString JsonText::quoted(const QString &text)
 {
-    // Let Qt's writer do the escaping: ["..."] -> "..."
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.sliced(1, array.size() - 2));
+    // As Qt's JSON writer escapes (stored texts compare equal to what it wrote before), without
+    // building a document for every string: stores write thousands of them at a time.
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            // A pair as it is; a lone half cannot be written as UTF-8 and becomes U+FFFD.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+            } else {
+                out += QChar::ReplacementCharacter;
+            }
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'"': out += u"\\\""; break;
+        case u'\\': out += u"\\\\"; break;
+        case u'\b': out += u"\\b"; break;
+        case u'\f': out += u"\\f"; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\r': out += u"\\r"; break;
+        case u'\t': out += u"\\t"; break;
+        default:
+            if (c.unicode() < 0x20) {
+                out += u"\\u00";
+                out += QChar(hex[c.unicode() >> 4]);
+                out += QChar(hex[c.unicode() & 0xf]);
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += u'"';
+    return out;
 }
 
 QString JsonText::optionalQuoted(const std::optional<QString> &text)

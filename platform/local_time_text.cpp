@@ -12,8 +12,8 @@ QString LocalTimeText::format(const QDateTime &time)
 QDateTime LocalTimeText::parse(const QString &text)
 {
     static const QRegularExpression longFraction(uR"((\.\d{3})\d+)"_s);
-    QString trimmed = text;
-    trimmed.replace(longFraction, u"\\1"_s);
-    const QDateTime time = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    // Only a text longer than the form written here can carry more fraction digits.
+    const QDateTime time = QDateTime::fromString(
+        text.size() <= 23 ? text : QString(text).replace(longFraction, u"\\1"_s), Qt::ISODateWithMs);
     return time.isValid() ? time.toLocalTime() : QDateTime();
 }
