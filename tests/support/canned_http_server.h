@@ -47,10 +47,14 @@ public:
 
     void answerWith(int status, const QList<QPair<QByteArray, QByteArray>> &headers = {}, const QByteArray &body = {})
     {
-        _response = "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n";
-        for (const auto &[name, value] : headers)
-            _response += name + ": " + value + "\r\n";
-        _response += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        _response = responseOf(status, headers, body);
+    }
+    // Requests whose target starts with `targetPrefix` get this answer instead (the first such
+    // prefix given wins).
+    void answerTarget(const QByteArray &targetPrefix, int status, const QList<QPair<QByteArray, QByteArray>> &headers = {},
+                      const QByteArray &body = {})
+    {
+        _byTarget.append({targetPrefix, responseOf(status, headers, body)});
     }
 
     QList<Request> requests;
@@ -69,11 +73,27 @@ private:
             if (request.body.size() < request.header("content-length").toLongLong())
                 return;
             requests.append(request);
-            socket->write(_response);
+            QByteArray response = _response;
+            for (const auto &[prefix, answer] : _byTarget) {
+                if (request.target().startsWith(prefix)) {
+                    response = answer;
+                    break;
+                }
+            }
+            socket->write(response);
             socket->disconnectFromHost();
         });
     }
 
+    static QByteArray responseOf(int status, const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body)
+    {
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n";
+        for (const auto &[name, value] : headers)
+            response += name + ": " + value + "\r\n";
+        return response + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
     QTcpServer _server;
+    QList<QPair<QByteArray, QByteArray>> _byTarget;
     QByteArray _response = "HTTP/1.1 500 Unset\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 };
