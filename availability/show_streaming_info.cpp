@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,7 +21,10 @@ template<typename Number>
 std::optional<Number> wholeNumber(const QJsonValue &value)
 {
     if (value.isDouble()) {
+        // Within the type's range before the cast: a cast of a number beyond it is undefined.
         const double number = value.toDouble();
+        if (!(number >= double(std::numeric_limits<Number>::min()) && number <= double(std::numeric_limits<Number>::max())))
+            return std::nullopt;
         return double(Number(number)) == number ? std::optional(Number(number)) : std::nullopt;
     }
     if (value.isString()) {

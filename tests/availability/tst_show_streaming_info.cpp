@@ -79,6 +79,15 @@ private Q_SLOTS:
         QVERIFY(info->getOptionsForCountry(u"us"_s).isEmpty());
     }
 
+    void numbersBeyondTheirTypeAreNone()
+    {
+        const std::optional<ShowStreamingInfo> info =
+            ShowStreamingInfo::fromJson(json("{\"releaseYear\": 1e20, \"tmdbId\": -1e300}"));
+        QVERIFY(info);
+        QCOMPARE(info->year, std::nullopt);
+        QCOMPARE(info->tmdbId, std::nullopt);
+    }
+
     void anOfferThatIsNoObjectFailsTheShow()
     {
         QCOMPARE(ShowStreamingInfo::fromJson(json("{\"streamingOptions\": {\"us\": [7]}}")).has_value(), false);
