@@ -1,5 +1,7 @@
 #include "show_streaming_info.h"
 
+#include "json_text.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QUrl>
@@ -10,11 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::optional<QString> optionalString(const QJsonValue &value)
-{
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
 
 // A whole number, or a text of one in decimal.
 template<typename Number>
@@ -38,9 +35,9 @@ std::optional<Number> wholeNumber(const QJsonValue &value)
 
 std::optional<QString> firstImage(const QJsonObject &set, const QString &larger, const QString &smaller)
 {
-    if (const std::optional<QString> url = optionalString(set.value(larger)))
+    if (const std::optional<QString> url = JsonText::stringOrNone(set.value(larger)))
         return url;
-    return optionalString(set.value(smaller));
+    return JsonText::stringOrNone(set.value(smaller));
 }
 
 std::optional<QString> trailerOf(const QJsonValue &trailers)
@@ -49,9 +46,9 @@ std::optional<QString> trailerOf(const QJsonValue &trailers)
         const QJsonObject trailer = entry.toObject();
         if (trailer.value(u"site"_s) != u"youtube"_s && trailer.value(u"type"_s) != u"youtube"_s)
             continue;
-        std::optional<QString> id = optionalString(trailer.value(u"videoId"_s));
+        std::optional<QString> id = JsonText::stringOrNone(trailer.value(u"videoId"_s));
         if (!id)
-            id = optionalString(trailer.value(u"key"_s));
+            id = JsonText::stringOrNone(trailer.value(u"key"_s));
         if (id)
             return youTubeWatchUrl(*id);
     }
@@ -70,10 +67,10 @@ QString youTubeWatchUrl(const QString &videoId)
 std::optional<ShowStreamingInfo> ShowStreamingInfo::fromJson(const QJsonObject &show)
 {
     ShowStreamingInfo info;
-    info.title = optionalString(show.value(u"title"_s));
-    info.overview = optionalString(show.value(u"overview"_s));
+    info.title = JsonText::stringOrNone(show.value(u"title"_s));
+    info.overview = JsonText::stringOrNone(show.value(u"overview"_s));
     info.year = wholeNumber<int>(show.contains(u"releaseYear"_s) ? show.value(u"releaseYear"_s) : show.value(u"firstAirYear"_s));
-    info.imdbId = optionalString(show.value(u"imdbId"_s));
+    info.imdbId = JsonText::stringOrNone(show.value(u"imdbId"_s));
     info.tmdbId = wholeNumber<qint64>(show.value(u"tmdbId"_s));
     const QJsonObject images = show.value(u"imageSet"_s).toObject();
     info.posterUrl = firstImage(images.value(u"verticalPoster"_s).toObject(), u"w480"_s, u"w360"_s);

@@ -1,5 +1,6 @@
 #include "streaming_availability_service.h"
 
+#include "json_text.h"
 #include "settings.h"
 
 #include <QJsonArray>
@@ -91,7 +92,7 @@ QCoro::Task<std::optional<QString>> StreamingAvailabilityService::_getTitleFromT
     }
     const QJsonObject body = QJsonDocument::fromJson(response.body).object();
     const QJsonValue title = body.contains(u"title"_s) ? body.value(u"title"_s) : body.value(u"name"_s);
-    co_return title.isString() ? std::optional(title.toString()) : std::nullopt;
+    co_return JsonText::stringOrNone(title);
 }
 
 QCoro::Task<std::optional<QString>> StreamingAvailabilityService::_fetchTrailerFromTmdb(QString tmdbId, QString type)

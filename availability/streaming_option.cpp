@@ -1,17 +1,10 @@
 #include "streaming_option.h"
 
+#include "json_text.h"
+
 #include <QJsonValue>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<QString> optionalString(const QJsonValue &value)
-{
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-} // namespace
 
 StreamingOption StreamingOption::fromJson(const QJsonObject &option, const QJsonObject &service)
 {
@@ -20,10 +13,10 @@ StreamingOption StreamingOption::fromJson(const QJsonObject &option, const QJson
     made.serviceId = serviceId.isString() ? serviceId.toString() : QString();
     const QJsonValue name = service.value(u"name"_s);
     made.serviceName = name.isString() ? name.toString() : !made.serviceId.isEmpty() ? made.serviceId : u"Unknown"_s;
-    made.logoUrl = optionalString(service.value(u"imageSet"_s).toObject().value(u"lightThemeImage"_s));
-    made.type = optionalString(option.value(u"type"_s)).value_or(u"subscription"_s);
-    made.quality = optionalString(option.value(u"quality"_s));
-    made.link = optionalString(option.value(u"link"_s));
+    made.logoUrl = JsonText::stringOrNone(service.value(u"imageSet"_s).toObject().value(u"lightThemeImage"_s));
+    made.type = JsonText::stringOrNone(option.value(u"type"_s)).value_or(u"subscription"_s);
+    made.quality = JsonText::stringOrNone(option.value(u"quality"_s));
+    made.link = JsonText::stringOrNone(option.value(u"link"_s));
     const QJsonObject price = option.value(u"price"_s).toObject();
     const QJsonValue amount = price.value(u"amount"_s);
     if (amount.isDouble()) {
@@ -34,7 +27,7 @@ StreamingOption StreamingOption::fromJson(const QJsonObject &option, const QJson
         if (ok)
             made.amount = parsed;
     }
-    made.currency = optionalString(price.value(u"currency"_s));
+    made.currency = JsonText::stringOrNone(price.value(u"currency"_s));
     return made;
 }
 

@@ -49,6 +49,11 @@ QString JsonText::optionalQuoted(const std::optional<QString> &text)
     return text ? quoted(*text) : QStringLiteral("null");
 }
 
+std::optional<QString> JsonText::stringOrNone(const QJsonValue &value)
+{
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
 bool JsonText::readOptionalString(const QJsonObject &json, const QString &key, std::optional<QString> &into)
 {
     const QJsonValue value = json.value(key);

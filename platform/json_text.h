@@ -18,6 +18,8 @@ namespace JsonText {
 // The quoted text, or null without one.
 [[nodiscard]] QString optionalQuoted(const std::optional<QString> &text);
 
+// Reading a record: the string of a value, or nothing when it is no string.
+[[nodiscard]] std::optional<QString> stringOrNone(const QJsonValue &value);
 // Reading a record: a string member into `into`, left as it is when the member is absent or
 // null; false (a format error) for any other kind of value.
 [[nodiscard]] bool readOptionalString(const QJsonObject &json, const QString &key, std::optional<QString> &into);
