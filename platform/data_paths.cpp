@@ -23,6 +23,13 @@ QString DataPaths::dataDir()
     return ensured(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
+QString DataPaths::cacheDir()
+{
+    if (qEnvironmentVariableIsSet("VELMO_DATA_DIR"))
+        return ensured(qEnvironmentVariable("VELMO_DATA_DIR") + u"/cache"_s);
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+}
+
 QString DataPaths::documentsDir()
 {
     if (qEnvironmentVariableIsSet("VELMO_DATA_DIR"))

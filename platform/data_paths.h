@@ -8,6 +8,8 @@ namespace DataPaths {
 
 // Folder of the preference store and the guide cache; created on demand.
 QString dataDir();
+// Folder of caches that can be made again (pictures loaded by the interface); created on demand.
+QString cacheDir();
 // The application documents folder (downloads, offline files); created on demand.
 QString documentsDir();
 

@@ -17,6 +17,7 @@ AppServices::Options AppServices::Options::fromEnvironment()
     options.settings = Settings::fromEnvironment();
     options.dataDir = DataPaths::dataDir();
     options.documentsDir = DataPaths::documentsDir();
+    options.cacheDir = DataPaths::cacheDir() + u"/images"_s;
     options.credentialScope = qEnvironmentVariable("VELMO_DATA_DIR");
     return options;
 }
@@ -31,6 +32,7 @@ AppServices::AppServices(Options options, QObject *parent)
     , _settings(std::move(options.settings))
     , _preferences(QDir(options.dataDir).filePath(u"preferences.json"_s))
     , _credentials(credentialService, options.credentialScope)
+    , _imageCache(options.cacheDir.isEmpty() ? QDir(options.dataDir).filePath(u"cache/images"_s) : options.cacheDir)
     , _history(_preferences)
     , _notifications(credentialService)
     , _downloads({options.documentsDir.isEmpty() ? QDir(options.dataDir).filePath(u"Documents"_s) : options.documentsDir, {}},

@@ -7,6 +7,7 @@
 #include "favorite_services.h"
 #include "guide_services.h"
 #include "mpris_service.h"
+#include "network_image_cache.h"
 #include "playback_engine.h"
 #include "playback_services.h"
 #include "player_clock.h"
@@ -46,6 +47,8 @@ public:
         QString dataDir;
         // Downloads are written here.
         QString documentsDir;
+        // Pictures the interface loaded are kept here; empty: "cache" in the data folder.
+        QString cacheDir;
         // Keeps the credential-store entries of a relocated data folder apart (see CredentialStore).
         QString credentialScope;
         // Given to every libmpv player (the test programs pass {"ao", "null"}).
@@ -64,6 +67,8 @@ public:
     [[nodiscard]] PreferenceStore &preferences() { return _preferences; }
     [[nodiscard]] CredentialStore &credentials() { return _credentials; }
     [[nodiscard]] QNetworkAccessManager &network() { return _network; }
+    // The interface's network access: every picture through one disk cache.
+    [[nodiscard]] NetworkImageCache &imageCache() { return _imageCache; }
     [[nodiscard]] WatchHistoryService &history() { return _history; }
     [[nodiscard]] WakeLock &wakeLock() { return _wakeLock; }
     [[nodiscard]] MprisService &mediaControls() { return _mediaControls; }
@@ -80,6 +85,7 @@ private:
     PreferenceStore _preferences;
     CredentialStore _credentials;
     QNetworkAccessManager _network;
+    NetworkImageCache _imageCache;
     WatchHistoryService _history;
     WakeLock _wakeLock;
     MprisService _mediaControls;

@@ -41,6 +41,7 @@ bool VelmoApp::main(QQmlApplicationEngine &engine, AppServices &services)
     //    ask for.
 
     // 7. The root, given the services.
+    engine.setNetworkAccessManagerFactory(&services.imageCache());
     engine.addImportPath(u"qrc:/qt/qml"_s);
     engine.setInitialProperties({{u"services"_s, QVariant::fromValue(&services)}});
     engine.load(QUrl(u"qrc:/qt/qml/Velmo/Main.qml"_s));
