@@ -3,52 +3,13 @@
 // and the title, rating badge and poster a card shows.
 
 #include "catalog/catalog_models.h"
+#include "tests/catalog/catalog_test_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(CatalogItem)
-
-namespace {
-
-std::optional<QString> optionalOf(const QVariant &text)
-{
-    return text.isValid() ? std::optional(text.toString()) : std::nullopt;
-}
-
-QVariant variantOf(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
-
-QJsonObject objectOf(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-CatalogItem itemWith(const QString &id, const QString &title, const QString &year = {})
-{
-    CatalogItem item;
-    item.id = id;
-    item.title = title;
-    item.year = year;
-    return item;
-}
-
-} // namespace
-
-char *toString(const CatalogItem &item)
-{
-    const auto text = [](const std::optional<QString> &value) { return value ? u'"' + *value + u'"' : u"none"_s; };
-    return qstrdup(u"{id \"%1\", title \"%2\", year \"%3\", thumbnail %4, cover %5, tmdbId %6, rating %7, imdb %8, tmdb %9}"_s
-                       .arg(item.id, item.title, item.year, text(item.thumbnail), text(item.cover), text(item.tmdbId),
-                            text(item.rating), text(item.imdbRating), text(item.tmdbRating))
-                       .toUtf8()
-                       .constData());
-}
 
 class TestCatalogModels : public QObject
 {
@@ -92,10 +53,10 @@ private Q_SLOTS:
         QTest::newRow("no data") << "{\"items\": [{\"id\": 1}]}"_ba << QList<CatalogItem>();
         QTest::newRow("data is an object") << "{\"data\": {\"id\": 5, \"title\": \"A\"}}"_ba << QList<CatalogItem>();
         QTest::newRow("data holds a number, a text and an object")
-            << "{\"data\": [1, \"x\", {\"id\": 5, \"title\": \"A\"}]}"_ba << QList<CatalogItem>{itemWith(u"5"_s, u"A"_s)};
+            << "{\"data\": [1, \"x\", {\"id\": 5, \"title\": \"A\"}]}"_ba << QList<CatalogItem>{catalogItem(u"5"_s, u"A"_s)};
         QTest::newRow("in order, twins and empty titles kept")
             << "{\"data\": [{\"id\": 2, \"title\": \"B\"}, {\"id\": 1}, {\"id\": 2, \"title\": \"B\"}]}"_ba
-            << QList<CatalogItem>{itemWith(u"2"_s, u"B"_s), itemWith(u"1"_s, {}), itemWith(u"2"_s, u"B"_s)};
+            << QList<CatalogItem>{catalogItem(u"2"_s, u"B"_s), catalogItem(u"1"_s, {}), catalogItem(u"2"_s, u"B"_s)};
     }
     void parseList()
     {
@@ -106,37 +67,37 @@ private Q_SLOTS:
 
     void itemFromJson_data()
     {
-        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("record");
         QTest::addColumn<CatalogItem>("item");
-        CatalogItem numbers = itemWith(u"7"_s, u"1917"_s, u"2019"_s);
+        CatalogItem numbers = catalogItem(u"7"_s, u"1917"_s, u"2019"_s);
         numbers.tmdbId = u"603"_s;
         numbers.rating = u"7.5"_s;
         numbers.imdbRating = u"8"_s;
         numbers.tmdbRating = u"0.25"_s;
         QTest::newRow("numbers as their text")
-            << "{\"id\": 7, \"title\": 1917, \"year\": 2019, \"tmdb_id\": 603, \"rating\": 7.5, \"imdb_rating\": 8,"
-               " \"tmdb_rating\": 0.25}"_ba
+            << "{'id': 7, 'title': 1917, 'year': 2019, 'tmdb_id': 603, 'rating': 7.5, 'imdb_rating': 8,"
+               " 'tmdb_rating': 0.25}"_ba
             << numbers;
-        CatalogItem texts = itemWith(u" 7 "_s, u" Heat "_s, u"null"_s);
+        CatalogItem texts = catalogItem(u" 7 "_s, u" Heat "_s, u"null"_s);
         texts.thumbnail = u" https://img/t.jpg "_s;
-        texts.cover = QString(u""_s);
+        texts.cover = QString();
         texts.tmdbId = u"0"_s;
         texts.rating = u"n/a"_s;
         QTest::newRow("texts as they are")
-            << "{\"id\": \" 7 \", \"title\": \" Heat \", \"year\": \"null\", \"thumbnail\": \" https://img/t.jpg \","
-               " \"cover\": \"\", \"tmdb_id\": \"0\", \"rating\": \"n/a\", \"plot\": \"...\", \"files\": [{\"size\": 1}]}"_ba
+            << "{'id': ' 7 ', 'title': ' Heat ', 'year': 'null', 'thumbnail': ' https://img/t.jpg ',"
+               " 'cover': '', 'tmdb_id': '0', 'rating': 'n/a', 'plot': '...', 'files': [{'size': 1}]}"_ba
             << texts;
-        QTest::newRow("null and absent") << "{\"id\": null, \"title\": null, \"cover\": null, \"tmdb_id\": null}"_ba
+        QTest::newRow("null and absent") << "{'id': null, 'title': null, 'cover': null, 'tmdb_id': null}"_ba
                                          << CatalogItem();
-        QTest::newRow("tmdb_id the text null") << "{\"tmdb_id\": \"null\"}"_ba << CatalogItem();
-        QTest::newRow("tmdb_id an empty text") << "{\"tmdb_id\": \"\"}"_ba << CatalogItem();
-        QTest::newRow("an object or a list has no text") << "{\"id\": {\"a\": 1}, \"rating\": [7]}"_ba << CatalogItem();
+        QTest::newRow("tmdb_id the text null") << "{'tmdb_id': 'null'}"_ba << CatalogItem();
+        QTest::newRow("tmdb_id an empty text") << "{'tmdb_id': ''}"_ba << CatalogItem();
+        QTest::newRow("an object or a list has no text") << "{'id': {'a': 1}, 'rating': [7]}"_ba << CatalogItem();
     }
     void itemFromJson()
     {
-        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, record);
         QFETCH(CatalogItem, item);
-        QCOMPARE(CatalogItem::fromJson(objectOf(json)), item);
+        QCOMPARE(CatalogItem::fromJson(json(record).toObject()), item);
     }
 
     void titleWithYear_data()
@@ -156,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, year);
         QFETCH(QString, shown);
-        QCOMPARE(catalogTitleWithYear(itemWith({}, title, year)), shown);
+        QCOMPARE(catalogTitleWithYear(catalogItem({}, title, year)), shown);
     }
 
     void displayRating_data()
