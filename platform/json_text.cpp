@@ -1,6 +1,9 @@
 #include "json_text.h"
 
 #include <QJsonValue>
+#include <QLocale>
+
+#include <cmath>
 
 QString JsonText::quoted(const QString &text)
 {
@@ -47,6 +50,26 @@ QString JsonText::quoted(const QString &text)
 QString JsonText::optionalQuoted(const std::optional<QString> &text)
 {
     return text ? quoted(*text) : QStringLiteral("null");
+}
+
+std::optional<QString> JsonText::textForm(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        // Every whole number up to 2^53 is exact in a double; beyond that the digits would be
+        // made up.
+        const double number = value.toDouble();
+        if (number == std::trunc(number) && std::abs(number) <= 9007199254740992.0)
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<QString> JsonText::stringOrNone(const QJsonValue &value)

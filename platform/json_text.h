@@ -18,6 +18,11 @@ namespace JsonText {
 // The quoted text, or null without one.
 [[nodiscard]] QString optionalQuoted(const std::optional<QString> &text);
 
+// Reading a record: the text form of a value. A string as it is; a number in decimal, a whole one
+// (up to 2^53) without a fraction ("123") and any other in its shortest form that reads back as
+// the same number ("7.5", "0.30000000000000004", "1e+21"); true and false as those words. Null,
+// an absent value, an array and an object have none.
+[[nodiscard]] std::optional<QString> textForm(const QJsonValue &value);
 // Reading a record: the string of a value, or nothing when it is no string.
 [[nodiscard]] std::optional<QString> stringOrNone(const QJsonValue &value);
 // Reading a record: a string member into `into`, left as it is when the member is absent or
