@@ -59,8 +59,10 @@ HttpClient::HttpClient(QNetworkAccessManager &network, Options options)
 QUrl HttpClient::resolve(const QString &pathOrUrl, const QUrlQuery &query) const
 {
     QUrl url = _options.baseUrl.isEmpty() ? QUrl(pathOrUrl) : _options.baseUrl.resolved(QUrl(pathOrUrl));
-    if (!query.isEmpty())
-        url.setQuery(query);
+    if (!query.isEmpty()) {
+        // Servers read "+" as a blank; the callers' values never mean one by it.
+        url.setQuery(query.query(QUrl::FullyEncoded).replace(u'+', u"%2B"_s), QUrl::StrictMode);
+    }
     return url;
 }
 

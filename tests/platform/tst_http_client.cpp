@@ -45,6 +45,21 @@ private Q_SLOTS:
                  _portal->httpBaseUrl().toString() + u"/a/b?x=1&y=2"_s);
     }
 
+    // Servers read "+" in a query as a blank: a value's own "+" (a user name, a search text, a
+    // key) is sent escaped, and the other characters arrive as they were given.
+    void queryValuesArriveAsGiven()
+    {
+        QUrlQuery query;
+        query.addQueryItem(u"user"_s, u"a+b c"_s);
+        query.addQueryItem(u"sort"_s, u"added,DESC"_s);
+        query.addQueryItem(u"q"_s, u"100% & more=#"_s);
+        const QUrl url = client().resolve(u"a"_s, query);
+        QCOMPARE(url.query(QUrl::FullyEncoded), u"user=a%2Bb%20c&sort=added,DESC&q=100%25%20%26%20more%3D%23"_s);
+        const QUrlQuery received(url.query(QUrl::FullyEncoded).replace(u'+', u' '));
+        QCOMPARE(received.queryItemValue(u"user"_s, QUrl::FullyDecoded), u"a+b c"_s);
+        QCOMPARE(received.queryItemValue(u"q"_s, QUrl::FullyDecoded), u"100% & more=#"_s);
+    }
+
     void redirectsFollowedOrNot()
     {
         QCOMPARE(blockingWait(client().get(u"/test/redirect.m3u"_s)).statusCode, 200);
