@@ -7,24 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The text form of a JSON number or string ("2020" for 2020 and for "2020"); nothing for null,
-// absent or anything else.
-std::optional<QString> textOf(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        const qint64 whole = qint64(number);
-        return double(whole) == number ? QString::number(whole) : QString::number(number);
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 QString LocalWatchlistItem::toJsonText() const
 {
     return JsonText::object({
@@ -70,7 +52,7 @@ std::optional<LocalWatchlistItem> LocalWatchlistItem::fromJson(const QJsonObject
 
 std::optional<qint64> LocalWatchlistItem::idOfApiTitle(const QJsonObject &record)
 {
-    const std::optional<QString> text = textOf(record.value(u"id"_s));
+    const std::optional<QString> text = JsonText::textForm(record.value(u"id"_s));
     if (!text)
         return std::nullopt;
     bool ok = false;
@@ -85,11 +67,11 @@ std::optional<LocalWatchlistItem> LocalWatchlistItem::fromApiTitle(const QJsonOb
         return std::nullopt;
     LocalWatchlistItem item;
     item.titleId = *id;
-    item.title = textOf(record.value(u"title"_s)).value_or(u"Unknown"_s);
-    item.type = textOf(record.value(u"type"_s)).value_or(QString());
-    item.year = textOf(record.value(u"year"_s));
-    item.poster = textOf(record.value(u"poster"_s));
-    item.tmdbId = textOf(record.value(u"tmdb_id"_s));
+    item.title = JsonText::textForm(record.value(u"title"_s)).value_or(u"Unknown"_s);
+    item.type = JsonText::textForm(record.value(u"type"_s)).value_or(QString());
+    item.year = JsonText::textForm(record.value(u"year"_s));
+    item.poster = JsonText::textForm(record.value(u"poster"_s));
+    item.tmdbId = JsonText::textForm(record.value(u"tmdb_id"_s));
     item.addedAt = now;
     return item;
 }
