@@ -119,6 +119,8 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
         return _epgSearch.route(segments, request);
     if (WatchlistPortal::isEndpoint(segments))
         return _watchlist.route(request);
+    if (DemoArt::isEndpoint(segments))
+        return _art.route(segments, request);
     if (first == u"test") {
         if (segments.size() >= 2) {
             if (const auto fault = PopularChannels::faultOfPrefix(segments[1]))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_art.h"
 #include "download_lab.h"
 #include "epg_search_portal.h"
 #include "http_request.h"
@@ -19,11 +20,11 @@ namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
 // HLS playlists and their segments, the files of the media folder, the popular channels, the
-// guide search, the watchlist API and the fault-injection routes under "/test/", the download test
-// area among them. Everything else is
-// 404. Holds the portal's state: the download area's counts, and whether "/test/live/stall" has
-// stalled the live channels (until "/test/live/resume"). Their playlists then stop advancing and
-// their segments are held without an answer.
+// guide search, the watchlist API, the pictures of the title APIs and the fault-injection
+// routes under "/test/", the download test area among them. Everything else is 404. Holds the
+// portal's state: the download area's counts, and whether "/test/live/stall" has stalled the
+// live channels (until "/test/live/resume"). Their playlists then stop advancing and their
+// segments are held without an answer.
 class PortalRouter
 {
 public:
@@ -63,6 +64,7 @@ private:
     DownloadLab _downloadLab;
     EpgSearchPortal _epgSearch;
     WatchlistPortal _watchlist;
+    DemoArt _art;
 };
 
 } // namespace DemoPortalDetail
