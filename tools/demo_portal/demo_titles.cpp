@@ -1,5 +1,7 @@
 #include "demo_titles.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace DemoTitles {
@@ -17,7 +19,25 @@ constexpr int comedySeries = 35;
 
 int languageIdOf(const QString &language)
 {
-    return language == u"tamil" ? 55 : 7;
+    static const QHash<QString, int> ids{
+        {u"hindi"_s, 54}, {u"tamil"_s, 55}, {u"telugu"_s, 56}, {u"malayalam"_s, 77}};
+    return ids.value(language, 7);
+}
+
+QJsonValue numberOrText(qint64 number, qint64 titleId)
+{
+    return titleId % 2 == 0 ? QJsonValue(QString::number(number)) : QJsonValue(number);
+}
+
+void insertRatings(QJsonObject *row, const Title &title)
+{
+    const auto insert = [row](const QString &key, const std::optional<QString> &rating) {
+        if (rating)
+            row->insert(key, *rating);
+    };
+    insert(u"rating"_s, title.rating);
+    insert(u"imdb_rating"_s, title.imdbRating);
+    insert(u"tmdb_rating"_s, title.tmdbRating);
 }
 
 const QList<Title> &titles()

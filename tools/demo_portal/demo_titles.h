@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,7 @@ struct Title
     QString title;
     QString type; // "movie" or "series"
     int year;
-    QString language; // as the watchlist names it: "english", "tamil"
+    QString language; // as the watchlist names it: "english", "tamil", ...
     QString poster;   // the watchlist's poster, below the media folder; empty: none
     int tmdbId;
     int category; // the catalog's category id
@@ -38,9 +40,17 @@ struct Title
     Videos videos;
 };
 
-// The catalog's language id of a watchlist language: Tamil is 55 (as the player's language
-// chips know it); English, which no chip asks for, is 7.
+// The catalog's language id of a watchlist language: the ids the player's language chips ask
+// for (Hindi 54, Tamil 55, Telugu 56, Malayalam 77); English, which no chip asks for, is 7.
 int languageIdOf(const QString &language);
+
+// A title's number (its id, its TMDB id, ...) as the portal's rows write it: a number for titles
+// of odd ids, a text for even ones, as the portal's older rows do.
+QJsonValue numberOrText(qint64 number, qint64 titleId);
+
+// The title's rating texts into a catalog row as "rating", "imdb_rating" and "tmdb_rating", as
+// far as it has them.
+void insertRatings(QJsonObject *row, const Title &title);
 
 // In the order the titles were added to the catalogue, the oldest first.
 const QList<Title> &titles();

@@ -36,6 +36,8 @@ PortalRouter::PortalRouter(Config config, Clock clock)
     , _mediaFolder(_config.mediaDir)
     , _downloadLab(_mediaFolder)
     , _epgSearch({_config.user, _config.password, _config.httpBase, mediaBase()})
+    , _catalog({_config.secrets.catalogDigest, _config.httpsBase})
+    , _remoteFakes{&_catalog}
 {
 }
 
@@ -119,6 +121,10 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
         return _epgSearch.route(segments, request);
     if (WatchlistPortal::isEndpoint(segments))
         return _watchlist.route(request);
+    for (RemoteFake *fake : _remoteFakes) {
+        if (fake->isEndpoint(segments))
+            return fake->answer(segments, request);
+    }
     if (DemoArt::isEndpoint(segments))
         return _art.route(segments, request);
     if (first == u"test") {
@@ -143,6 +149,8 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
         return _downloadLab.route(segments.sliced(2), request);
     if (segments.size() > 3 && segments[1] == u"watchlist" && WatchlistPortal::isEndpoint(segments.sliced(3)))
         return _watchlist.route(request, segments[2]);
+    if (std::optional<HttpResponse> fault = remoteFault(segments))
+        return std::move(*fault);
     if (segments.size() == 5 && segments[1] == u"epg" && segments.sliced(3) == QStringList{u"yourls"_s, u"epg"_s})
         return guideResponse(segments[2]);
     if (segments.size() == 3 && segments[1] == u"status") {
@@ -193,6 +201,19 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
     if (name == u"bom-crlf.m3u")
         return playlistResponse(demoPlaylist(3, true));
     return HttpResponse::text(404);
+}
+
+std::optional<HttpResponse> PortalRouter::remoteFault(const QStringList &segments) const
+{
+    if (segments.size() <= 3)
+        return std::nullopt;
+    for (const RemoteFake *fake : _remoteFakes) {
+        if (segments[1] == fake->faultWord() && fake->isEndpoint(segments.sliced(3))) {
+            std::optional<HttpResponse> answer = RemoteFake::faultAnswer(segments[2]);
+            return answer ? std::move(answer) : HttpResponse::text(404);
+        }
+    }
+    return std::nullopt;
 }
 
 HttpResponse PortalRouter::guideResponse(const QString &fault) const

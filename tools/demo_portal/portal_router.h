@@ -1,6 +1,8 @@
 #pragma once
 
+#include "catalog_api_portal.h"
 #include "demo_art.h"
+#include "demo_secrets.h"
 #include "download_lab.h"
 #include "epg_search_portal.h"
 #include "http_request.h"
@@ -20,11 +22,11 @@ namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
 // HLS playlists and their segments, the files of the media folder, the popular channels, the
-// guide search, the watchlist API, the pictures of the title APIs and the fault-injection
-// routes under "/test/", the download test area among them. Everything else is 404. Holds the
-// portal's state: the download area's counts, and whether "/test/live/stall" has stalled the
-// live channels (until "/test/live/resume"). Their playlists then stop advancing and their
-// segments are held without an answer.
+// guide search, the watchlist API, the fakes of the catalog's remote parties (RemoteFake) with
+// their pictures, and the fault-injection routes under "/test/", the download test area among
+// them. Everything else is 404. Holds the portal's state: the download area's counts, and
+// whether "/test/live/stall" has stalled the live channels (until "/test/live/resume"). Their
+// playlists then stop advancing and their segments are held without an answer.
 class PortalRouter
 {
 public:
@@ -36,11 +38,13 @@ public:
         QString mediaDir; // may not exist: media routes then answer 404
         QUrl httpBase;    // "http://127.0.0.1:PORT"
         QUrl httpsBase;
+        DemoSecrets secrets; // empty: the fakes that check them refuse every request
     };
 
     using Clock = std::function<qint64()>; // milliseconds since the epoch
 
     explicit PortalRouter(Config config, Clock clock = {});
+    Q_DISABLE_COPY_MOVE(PortalRouter) // its fakes list its own members
 
     [[nodiscard]] HttpResponse route(const HttpRequest &request);
 
@@ -49,6 +53,8 @@ private:
     [[nodiscard]] HttpResponse routePath(const QStringList &segments, const HttpRequest &request,
                                          PopularChannels::Fault popularFault);
     [[nodiscard]] HttpResponse routeTest(const QStringList &segments, const HttpRequest &request);
+    // "/test/{faultWord}/FAULT/{a path of that fake}"; nothing when no fake has that word.
+    [[nodiscard]] std::optional<HttpResponse> remoteFault(const QStringList &segments) const;
     // The programme guide at "/yourls/epg", or one of its faults (empty: none).
     [[nodiscard]] HttpResponse guideResponse(const QString &fault) const;
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
@@ -65,6 +71,8 @@ private:
     EpgSearchPortal _epgSearch;
     WatchlistPortal _watchlist;
     DemoArt _art;
+    CatalogApiPortal _catalog;
+    const QList<RemoteFake *> _remoteFakes;
 };
 
 } // namespace DemoPortalDetail

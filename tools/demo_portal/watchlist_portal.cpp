@@ -20,12 +20,12 @@ using DemoTitles::Title;
 
 QJsonObject recordOf(const Title &title)
 {
-    QJsonObject record{{u"id"_s, title.id},       {u"title"_s, title.title}, {u"type"_s, title.type},
-                       {u"year"_s, title.year},   {u"language"_s, title.language},
+    QJsonObject record{{u"id"_s, DemoTitles::numberOrText(title.id, title.id)},
+                       {u"title"_s, title.title},
+                       {u"type"_s, title.type},
+                       {u"year"_s, title.year},
+                       {u"language"_s, title.language},
                        {u"tmdb_id"_s, title.tmdbId}};
-    // Some records carry their id as text, as the portal's older rows do.
-    if (title.id % 2 == 0)
-        record[u"id"_s] = QString::number(title.id);
     if (!title.poster.isEmpty())
         record[u"poster"_s] = title.poster;
     return record;
