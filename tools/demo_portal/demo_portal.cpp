@@ -177,6 +177,9 @@ QList<QPair<QString, QString>> DemoPortal::playerEnvironment() const
         {u"VELMO_MEDIA_BASE_URL"_s, https + u"/media/"_s},
         {u"VELMO_CATALOG_API_BASE_URL"_s, https + u"/catalog/"_s},
         {u"VELMO_CATALOG_API_DIGEST"_s, _secrets.catalogDigest},
+        {u"VELMO_TMDB_API_BASE_URL"_s, https + u"/tmdb/3"_s},
+        {u"VELMO_TMDB_IMAGE_BASE_URL"_s, https + u"/tmdb-images"_s},
+        {u"VELMO_TMDB_READ_ACCESS_TOKEN"_s, _secrets.tmdbAccessToken},
     };
 }
 

@@ -37,7 +37,9 @@ PortalRouter::PortalRouter(Config config, Clock clock)
     , _downloadLab(_mediaFolder)
     , _epgSearch({_config.user, _config.password, _config.httpBase, mediaBase()})
     , _catalog({_config.secrets.catalogDigest, _config.httpsBase})
-    , _remoteFakes{&_catalog}
+    , _tmdb(_config.secrets.tmdbAccessToken)
+    , _tmdbImages(_art)
+    , _remoteFakes{&_catalog, &_tmdb, &_tmdbImages}
 {
 }
 

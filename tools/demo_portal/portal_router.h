@@ -10,6 +10,8 @@
 #include "media_folder.h"
 #include "popular_channels.h"
 #include "stall_switch.h"
+#include "tmdb_api.h"
+#include "tmdb_images.h"
 #include "watchlist_portal.h"
 
 #include <QString>
@@ -72,6 +74,8 @@ private:
     WatchlistPortal _watchlist;
     DemoArt _art;
     CatalogApiPortal _catalog;
+    TmdbApi _tmdb;
+    TmdbImages _tmdbImages;
     const QList<RemoteFake *> _remoteFakes;
 };
 
