@@ -37,9 +37,11 @@ PortalRouter::PortalRouter(Config config, Clock clock)
     , _downloadLab(_mediaFolder)
     , _epgSearch({_config.user, _config.password, _config.httpBase, mediaBase()})
     , _catalog({_config.secrets.catalogDigest, _config.httpsBase})
+    , _banners(_config.httpsBase.toString() + u"/tmdb-images"_s)
+    , _stars(_config.httpsBase)
     , _tmdb(_config.secrets.tmdbAccessToken)
     , _tmdbImages(_art)
-    , _remoteFakes{&_catalog, &_tmdb, &_tmdbImages}
+    , _remoteFakes{&_catalog, &_banners, &_stars, &_tmdb, &_tmdbImages}
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banner_feeds.h"
 #include "catalog_api_portal.h"
 #include "demo_art.h"
 #include "demo_secrets.h"
@@ -10,6 +11,7 @@
 #include "media_folder.h"
 #include "popular_channels.h"
 #include "stall_switch.h"
+#include "star_search.h"
 #include "tmdb_api.h"
 #include "tmdb_images.h"
 #include "watchlist_portal.h"
@@ -74,6 +76,8 @@ private:
     WatchlistPortal _watchlist;
     DemoArt _art;
     CatalogApiPortal _catalog;
+    BannerFeeds _banners;
+    StarSearch _stars;
     TmdbApi _tmdb;
     TmdbImages _tmdbImages;
     const QList<RemoteFake *> _remoteFakes;
