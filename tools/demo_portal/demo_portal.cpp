@@ -180,6 +180,8 @@ QList<QPair<QString, QString>> DemoPortal::playerEnvironment() const
         {u"VELMO_TMDB_API_BASE_URL"_s, https + u"/tmdb/3"_s},
         {u"VELMO_TMDB_IMAGE_BASE_URL"_s, https + u"/tmdb-images"_s},
         {u"VELMO_TMDB_READ_ACCESS_TOKEN"_s, _secrets.tmdbAccessToken},
+        {u"VELMO_STREAMING_AVAILABILITY_BASE_URL"_s, https + u"/streaming-availability"_s},
+        {u"VELMO_RAPID_API_KEY"_s, _secrets.rapidApiKey},
     };
 }
 

@@ -66,8 +66,9 @@ public:
     // What the player needs to use this portal, in this order: VELMO_PORTAL_HTTP_BASE,
     // VELMO_PORTAL_HTTPS_BASE, VELMO_CA_CERTIFICATES, VELMO_MEDIA_BASE_URL,
     // VELMO_CATALOG_API_BASE_URL, VELMO_CATALOG_API_DIGEST, VELMO_TMDB_API_BASE_URL,
-    // VELMO_TMDB_IMAGE_BASE_URL, VELMO_TMDB_READ_ACCESS_TOKEN. The secrets among them are made
-    // afresh at every start.
+    // VELMO_TMDB_IMAGE_BASE_URL, VELMO_TMDB_READ_ACCESS_TOKEN,
+    // VELMO_STREAMING_AVAILABILITY_BASE_URL, VELMO_RAPID_API_KEY. The digest, token and key are
+    // made afresh at every start.
     [[nodiscard]] QList<QPair<QString, QString>> playerEnvironment() const;
     // Whether a variable of playerEnvironment() holds a secret, which is never to be printed.
     [[nodiscard]] static bool holdsSecret(const QString &variable);

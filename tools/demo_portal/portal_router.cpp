@@ -41,7 +41,8 @@ PortalRouter::PortalRouter(Config config, Clock clock)
     , _stars(_config.httpsBase)
     , _tmdb(_config.secrets.tmdbAccessToken)
     , _tmdbImages(_art)
-    , _remoteFakes{&_catalog, &_banners, &_stars, &_tmdb, &_tmdbImages}
+    , _availability({_config.secrets.rapidApiKey, _config.httpsBase})
+    , _remoteFakes{&_catalog, &_banners, &_stars, &_tmdb, &_tmdbImages, &_availability}
 {
 }
 

@@ -12,6 +12,7 @@
 #include "popular_channels.h"
 #include "stall_switch.h"
 #include "star_search.h"
+#include "streaming_availability_api.h"
 #include "tmdb_api.h"
 #include "tmdb_images.h"
 #include "watchlist_portal.h"
@@ -26,11 +27,12 @@ namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
 // HLS playlists and their segments, the files of the media folder, the popular channels, the
-// guide search, the watchlist API, the fakes of the catalog's remote parties (RemoteFake) with
-// their pictures, and the fault-injection routes under "/test/", the download test area among
-// them. Everything else is 404. Holds the portal's state: the download area's counts, and
-// whether "/test/live/stall" has stalled the live channels (until "/test/live/resume"). Their
-// playlists then stop advancing and their segments are held without an answer.
+// guide search, the watchlist API, the fakes of the catalog's remote parties (the catalog API,
+// the banners, the actor search, TMDB and its images, the availability search) with their
+// pictures, and the fault-injection routes under "/test/", the download test area among them.
+// Everything else is 404. Holds the portal's state: the download area's counts, and whether
+// "/test/live/stall" has stalled the live channels (until "/test/live/resume"). Their playlists
+// then stop advancing and their segments are held without an answer.
 class PortalRouter
 {
 public:
@@ -80,6 +82,7 @@ private:
     StarSearch _stars;
     TmdbApi _tmdb;
     TmdbImages _tmdbImages;
+    StreamingAvailabilityApi _availability;
     const QList<RemoteFake *> _remoteFakes;
 };
 
