@@ -106,6 +106,8 @@ bool DemoPortal::start(QString *error)
     config.mediaDir = mediaDir();
     config.httpBase = httpBaseUrl();
     config.httpsBase = httpsBaseUrl();
+    _secrets = DemoSecrets::generate();
+    config.secrets = _secrets;
     _router = std::make_unique<PortalRouter>(std::move(config));
     _started = true;
     return true;
@@ -173,5 +175,18 @@ QList<QPair<QString, QString>> DemoPortal::playerEnvironment() const
         {u"VELMO_PORTAL_HTTPS_BASE"_s, https},
         {u"VELMO_CA_CERTIFICATES"_s, _caCertificatePath},
         {u"VELMO_MEDIA_BASE_URL"_s, https + u"/media/"_s},
+        {u"VELMO_CATALOG_API_BASE_URL"_s, https + u"/catalog/"_s},
+        {u"VELMO_CATALOG_API_DIGEST"_s, _secrets.catalogDigest},
+        {u"VELMO_TMDB_API_BASE_URL"_s, https + u"/tmdb/3"_s},
+        {u"VELMO_TMDB_IMAGE_BASE_URL"_s, https + u"/tmdb-images"_s},
+        {u"VELMO_TMDB_READ_ACCESS_TOKEN"_s, _secrets.tmdbAccessToken},
+        {u"VELMO_STREAMING_AVAILABILITY_BASE_URL"_s, https + u"/streaming-availability"_s},
+        {u"VELMO_RAPID_API_KEY"_s, _secrets.rapidApiKey},
     };
+}
+
+bool DemoPortal::holdsSecret(const QString &variable)
+{
+    return variable == u"VELMO_CATALOG_API_DIGEST" || variable == u"VELMO_TMDB_READ_ACCESS_TOKEN"
+        || variable == u"VELMO_RAPID_API_KEY";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_secrets.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -16,9 +18,10 @@ namespace DemoPortalDetail {
 class PortalRouter;
 }
 
-// The local demo portal: serves the demo playlist, live HLS channels, generated media files and
-// fault-injection routes over HTTP and HTTPS on 127.0.0.1 only. Runs on the event loop of the
-// thread that owns it, so tests can run it in-process next to their network clients.
+// The local demo portal: serves the demo playlist, live HLS channels, generated media files, the
+// portal's APIs, fakes of the remote services the player uses and fault-injection routes over
+// HTTP and HTTPS on 127.0.0.1 only. Runs on the event loop of the thread that owns it, so tests
+// can run it in-process next to their network clients.
 class DemoPortal : public QObject
 {
     Q_OBJECT
@@ -61,8 +64,14 @@ public:
     [[nodiscard]] QString mediaDir() const;
 
     // What the player needs to use this portal, in this order: VELMO_PORTAL_HTTP_BASE,
-    // VELMO_PORTAL_HTTPS_BASE, VELMO_CA_CERTIFICATES, VELMO_MEDIA_BASE_URL.
+    // VELMO_PORTAL_HTTPS_BASE, VELMO_CA_CERTIFICATES, VELMO_MEDIA_BASE_URL,
+    // VELMO_CATALOG_API_BASE_URL, VELMO_CATALOG_API_DIGEST, VELMO_TMDB_API_BASE_URL,
+    // VELMO_TMDB_IMAGE_BASE_URL, VELMO_TMDB_READ_ACCESS_TOKEN,
+    // VELMO_STREAMING_AVAILABILITY_BASE_URL, VELMO_RAPID_API_KEY. The digest, token and key are
+    // made afresh at every start.
     [[nodiscard]] QList<QPair<QString, QString>> playerEnvironment() const;
+    // Whether a variable of playerEnvironment() holds a secret, which is never to be printed.
+    [[nodiscard]] static bool holdsSecret(const QString &variable);
 
 Q_SIGNALS:
     // Emitted by start() right before ffmpeg runs, i.e. only when the media is not there yet.
@@ -78,5 +87,6 @@ private:
     QSslServer *_httpsServer = nullptr;
     std::unique_ptr<DemoPortalDetail::PortalRouter> _router;
     QString _caCertificatePath;
+    DemoPortalDetail::DemoSecrets _secrets;
     bool _started = false;
 };

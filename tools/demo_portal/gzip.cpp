@@ -6,15 +6,15 @@ namespace DemoPortalDetail {
 
 namespace {
 
-constexpr int gzipWindowBits = 15 + 16; // the largest window, with a gzip header and trailer
+// The largest window; 16 more asks for a gzip header and trailer instead of zlib's.
+constexpr int zlibWindowBits = 15;
+constexpr int gzipWindowBits = zlibWindowBits + 16;
 
-} // namespace
-
-QByteArray gzipCompress(QByteArrayView data)
+QByteArray deflateWhole(QByteArrayView data, int windowBits, int level)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        qFatal("zlib cannot start a gzip stream");
+    if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("zlib cannot start a deflate stream");
     QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
     stream.avail_in = uInt(data.size());
@@ -25,8 +25,21 @@ QByteArray gzipCompress(QByteArrayView data)
     out.truncate(qsizetype(stream.total_out));
     deflateEnd(&stream);
     if (result != Z_STREAM_END)
-        qFatal("zlib did not finish a gzip stream");
+        qFatal("zlib did not finish a deflate stream");
     return out;
+}
+
+} // namespace
+
+QByteArray gzipCompress(QByteArrayView data)
+{
+    return deflateWhole(data, gzipWindowBits, Z_DEFAULT_COMPRESSION);
+}
+
+QByteArray zlibCompress(QByteArrayView data)
+{
+    // Images are made once and then served from memory many times: worth the best compression.
+    return deflateWhole(data, zlibWindowBits, Z_BEST_COMPRESSION);
 }
 
 } // namespace DemoPortalDetail

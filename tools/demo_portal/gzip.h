@@ -9,4 +9,7 @@ namespace DemoPortalDetail {
 // The data must be less than 4 GiB.
 QByteArray gzipCompress(QByteArrayView data);
 
+// The data as a zlib stream (RFC 1950), as a PNG image's data is stored; less than 4 GiB too.
+QByteArray zlibCompress(QByteArrayView data);
+
 } // namespace DemoPortalDetail

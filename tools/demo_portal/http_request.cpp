@@ -105,6 +105,11 @@ bool HttpRequest::parseTarget()
     return true;
 }
 
+QUrlQuery HttpRequest::query() const
+{
+    return QUrlQuery(QUrl::fromEncoded(_target).query(QUrl::FullyEncoded));
+}
+
 QByteArray HttpRequest::header(QByteArrayView name) const
 {
     for (const auto &[key, value] : _headers)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QUrlQuery>
 
 #include <optional>
 
@@ -23,6 +24,8 @@ public:
     // The path split at '/' before percent-decoding, each piece decoded; empty pieces dropped.
     // "/u/a%2Fb/x" gives {"u", "a/b", "x"}, "/media/%2e%2e/x" gives {"media", "..", "x"}.
     [[nodiscard]] const QStringList &pathSegments() const { return _pathSegments; }
+    // The query of the target; its values are read with QUrl::FullyDecoded.
+    [[nodiscard]] QUrlQuery query() const;
     // Value of a header (name compared case-insensitively); repeated headers joined with ", ".
     [[nodiscard]] QByteArray header(QByteArrayView name) const;
     [[nodiscard]] bool hasHeader(QByteArrayView name) const;

@@ -1,6 +1,6 @@
 // velmo-demo-portal: runs the demo portal until SIGTERM or SIGINT. Prints its addresses and the
-// environment the player needs; with --env-file also writes that environment to a file once
-// it is listening, for scripts to wait on.
+// environment the player needs, its secrets left out; with --env-file also writes that whole
+// environment to a file (readable by the user alone) once it is listening, for scripts to wait on.
 
 #include "demo_portal.h"
 #include "unix_signal_watcher.h"
@@ -61,6 +61,8 @@ bool writeEnvironmentFile(const QString &path, const QList<QPair<QString, QStrin
         *error = file.errorString();
         return false;
     }
+    // It holds the run's secrets: for the user alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const auto &[name, value] : environment)
         file.write((name + u'=' + value + u'\n').toUtf8());
     if (!file.commit()) {
@@ -138,8 +140,12 @@ int main(int argc, char *argv[])
           << options.playlistCode << " or " << http << '/' << options.playlistCode << ".m3u)\n";
     out() << "Playlist by user: " << options.user << " / " << options.password << "  (" << http << "/u/"
           << options.user << '/' << options.password << ")\n";
-    for (const auto &[name, value] : portal.playerEnvironment())
-        out() << name << '=' << value << '\n';
+    for (const auto &[name, value] : portal.playerEnvironment()) {
+        if (DemoPortal::holdsSecret(name))
+            out() << name << "=(made for this run; only in the --env-file)\n";
+        else
+            out() << name << '=' << value << '\n';
+    }
     out().flush();
 
     const QString envFile = parser.value(envFileOption);

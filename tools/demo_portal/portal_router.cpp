@@ -36,6 +36,13 @@ PortalRouter::PortalRouter(Config config, Clock clock)
     , _mediaFolder(_config.mediaDir)
     , _downloadLab(_mediaFolder)
     , _epgSearch({_config.user, _config.password, _config.httpBase, mediaBase()})
+    , _catalog({_config.secrets.catalogDigest, _config.httpsBase})
+    , _banners(_config.httpsBase.toString() + u"/tmdb-images"_s)
+    , _stars(_config.httpsBase)
+    , _tmdb(_config.secrets.tmdbAccessToken)
+    , _tmdbImages(_art)
+    , _availability({_config.secrets.rapidApiKey, _config.httpsBase})
+    , _remoteFakes{&_catalog, &_banners, &_stars, &_tmdb, &_tmdbImages, &_availability}
 {
 }
 
@@ -75,6 +82,9 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
                                      PopularChannels::Fault popularFault)
 {
     if (segments.isEmpty()) {
+        QStringList faultWords;
+        for (const RemoteFake *fake : _remoteFakes)
+            faultWords << fake->faultWord();
         const QString help = u"Velmo demo portal\n\nPlaylist: /%1.m3u, /u/%1 or /u/USER/PASSWORD\n"
                              u"Live:     /live/%2.m3u8\nMedia:    /media/...\n"
                              u"Popular:  /popularchannels/api_channels.php\n"
@@ -85,6 +95,21 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
                              u"latest_releases|user_watchlist (GET), add_watchlist|remove_watchlist (POST JSON); "
                              u"faults at /test/watchlist/FAULT/kodi/watchlistapi/api.php with FAULT one of fail, "
                              u"malformed, object, plaintype, slow, strtrue, nodeleted, badrecord\n"
+                             u"Catalog:  /catalog/api?task=movies|series&option=com_jsonapi&format=json&version=v2&"
+                             u"user=U&page=P&per_page=N[&year&language&category&sort=added,DESC]&digest=DIGEST; "
+                             u"category 202 (movies) and 82 (series): 1,000 titles; task=actorlist&username=U&name=ACTOR "
+                             u"(Arjun Demo, Mira Demo, Ravi Demo, Lena Demo: four answer shapes)\n"
+                             u"Banners:  /kodi/web/continue_watchlist/latest_banner_movies.php, latest_banner_series.php, "
+                             u"latest_banner_episode.php\n"
+                             u"Stars:    /kodi/actorsearch.php?gender=Actors|Actress&page=1&per_page=N\n"
+                             u"TMDB:     /tmdb/3/movie/ID, /tmdb/3/tv/ID and their /videos (Authorization: Bearer TOKEN); "
+                             u"images /tmdb-images/t/p/w500|w780/FILE.png\n"
+                             u"Availability: /streaming-availability/shows/search/title?title=T&country=us&show_type=movie|series "
+                             u"(X-RapidAPI-Key: KEY, X-RapidAPI-Host: 127.0.0.1)\n"
+                             u"Pictures: /media/art/poster|cover|logo/NAME.png, /people/NAME.png\n"
+                             u"          DIGEST, TOKEN and KEY are made at each start: see the portal's env file\n"
+                             u"Remote faults: /test/PARTY/FAULT/PATH with PARTY one of %3 and FAULT one of fail, "
+                             u"malformed, slow\n"
                              u"Faults:   /test/...\n"
                              u"Download: /test/dl/SWITCHES/media/..., /test/dl/SWITCHES/blob/SIZE.bin, "
                              u"/test/dl/count, /test/dl/reset\n"
@@ -93,7 +118,8 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
                              u"failfirstK\n"
                              u"Guide:    /yourls/epg (gzip XMLTV), /test/epg/FAULT/yourls/epg with FAULT one of redirect, "
                              u"missing, plain, badutf8, stall, latin1\n"_s.arg(
-                                 _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst());
+                                 _config.playlistCodes.value(0), DemoCatalog::liveChannelIds().constFirst(),
+                                 faultWords.join(u", "_s));
         return HttpResponse::text(200, help.toUtf8());
     }
 
@@ -119,6 +145,12 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
         return _epgSearch.route(segments, request);
     if (WatchlistPortal::isEndpoint(segments))
         return _watchlist.route(request);
+    for (RemoteFake *fake : _remoteFakes) {
+        if (fake->isEndpoint(segments))
+            return fake->answer(segments, request);
+    }
+    if (DemoArt::isEndpoint(segments))
+        return _art.route(segments, request);
     if (first == u"test") {
         if (segments.size() >= 2) {
             if (const auto fault = PopularChannels::faultOfPrefix(segments[1]))
@@ -141,6 +173,8 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
         return _downloadLab.route(segments.sliced(2), request);
     if (segments.size() > 3 && segments[1] == u"watchlist" && WatchlistPortal::isEndpoint(segments.sliced(3)))
         return _watchlist.route(request, segments[2]);
+    if (std::optional<HttpResponse> fault = remoteFault(segments))
+        return std::move(*fault);
     if (segments.size() == 5 && segments[1] == u"epg" && segments.sliced(3) == QStringList{u"yourls"_s, u"epg"_s})
         return guideResponse(segments[2]);
     if (segments.size() == 3 && segments[1] == u"status") {
@@ -191,6 +225,19 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
     if (name == u"bom-crlf.m3u")
         return playlistResponse(demoPlaylist(3, true));
     return HttpResponse::text(404);
+}
+
+std::optional<HttpResponse> PortalRouter::remoteFault(const QStringList &segments) const
+{
+    if (segments.size() <= 3)
+        return std::nullopt;
+    for (const RemoteFake *fake : _remoteFakes) {
+        if (segments[1] == fake->faultWord() && fake->isEndpoint(segments.sliced(3))) {
+            std::optional<HttpResponse> answer = RemoteFake::faultAnswer(segments[2]);
+            return answer ? std::move(answer) : HttpResponse::text(404);
+        }
+    }
+    return std::nullopt;
 }
 
 HttpResponse PortalRouter::guideResponse(const QString &fault) const

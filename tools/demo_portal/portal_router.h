@@ -1,5 +1,9 @@
 #pragma once
 
+#include "banner_feeds.h"
+#include "catalog_api_portal.h"
+#include "demo_art.h"
+#include "demo_secrets.h"
 #include "download_lab.h"
 #include "epg_search_portal.h"
 #include "http_request.h"
@@ -7,6 +11,10 @@
 #include "media_folder.h"
 #include "popular_channels.h"
 #include "stall_switch.h"
+#include "star_search.h"
+#include "streaming_availability_api.h"
+#include "tmdb_api.h"
+#include "tmdb_images.h"
 #include "watchlist_portal.h"
 
 #include <QString>
@@ -19,11 +27,12 @@ namespace DemoPortalDetail {
 
 // Maps a request to its response: the demo playlist (by code or by user and password), the live
 // HLS playlists and their segments, the files of the media folder, the popular channels, the
-// guide search, the watchlist API and the fault-injection routes under "/test/", the download test
-// area among them. Everything else is
-// 404. Holds the portal's state: the download area's counts, and whether "/test/live/stall" has
-// stalled the live channels (until "/test/live/resume"). Their playlists then stop advancing and
-// their segments are held without an answer.
+// guide search, the watchlist API, the fakes of the catalog's remote parties (the catalog API,
+// the banners, the actor search, TMDB and its images, the availability search) with their
+// pictures, and the fault-injection routes under "/test/", the download test area among them.
+// Everything else is 404. Holds the portal's state: the download area's counts, and whether
+// "/test/live/stall" has stalled the live channels (until "/test/live/resume"). Their playlists
+// then stop advancing and their segments are held without an answer.
 class PortalRouter
 {
 public:
@@ -35,11 +44,13 @@ public:
         QString mediaDir; // may not exist: media routes then answer 404
         QUrl httpBase;    // "http://127.0.0.1:PORT"
         QUrl httpsBase;
+        DemoSecrets secrets; // empty: the fakes that check them refuse every request
     };
 
     using Clock = std::function<qint64()>; // milliseconds since the epoch
 
     explicit PortalRouter(Config config, Clock clock = {});
+    Q_DISABLE_COPY_MOVE(PortalRouter) // its fakes list its own members
 
     [[nodiscard]] HttpResponse route(const HttpRequest &request);
 
@@ -48,6 +59,8 @@ private:
     [[nodiscard]] HttpResponse routePath(const QStringList &segments, const HttpRequest &request,
                                          PopularChannels::Fault popularFault);
     [[nodiscard]] HttpResponse routeTest(const QStringList &segments, const HttpRequest &request);
+    // "/test/{faultWord}/FAULT/{a path of that fake}"; nothing when no fake has that word.
+    [[nodiscard]] std::optional<HttpResponse> remoteFault(const QStringList &segments) const;
     // The programme guide at "/yourls/epg", or one of its faults (empty: none).
     [[nodiscard]] HttpResponse guideResponse(const QString &fault) const;
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
@@ -63,6 +76,14 @@ private:
     DownloadLab _downloadLab;
     EpgSearchPortal _epgSearch;
     WatchlistPortal _watchlist;
+    DemoArt _art;
+    CatalogApiPortal _catalog;
+    BannerFeeds _banners;
+    StarSearch _stars;
+    TmdbApi _tmdb;
+    TmdbImages _tmdbImages;
+    StreamingAvailabilityApi _availability;
+    const QList<RemoteFake *> _remoteFakes;
 };
 
 } // namespace DemoPortalDetail

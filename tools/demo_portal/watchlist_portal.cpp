@@ -1,5 +1,7 @@
 #include "watchlist_portal.h"
 
+#include "demo_titles.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,53 +16,19 @@ namespace {
 
 constexpr int pageSize = 15;
 
-struct Title
-{
-    qint64 id;
-    QString title;
-    QString type;
-    int year;
-    QString language;
-    QString poster;
-    int tmdbId;
-};
-
-// The films and the series of the demo playlist.
-const QList<Title> &catalogue()
-{
-    static const QList<Title> titles{
-        {101, u"Demo Film One"_s, u"movie"_s, 2023, u"english"_s, u"logos/film1.png"_s, 900101},
-        {102, u"Demo Film Two"_s, u"movie"_s, 2022, u"english"_s, u"logos/film2.png"_s, 900102},
-        {103, u"Demo Film Three"_s, u"movie"_s, 2021, u"english"_s, u"logos/film3.png"_s, 900103},
-        {104, u"Demo Voyage"_s, u"movie"_s, 2024, u"english"_s, u"logos/film1.png"_s, 900104},
-        {105, u"Demo Classic"_s, u"movie"_s, 1999, u"tamil"_s, QString(), 900105},
-        {106, u"The Slow Mirror"_s, u"movie"_s, 2020, u"english"_s, u"logos/film2.png"_s, 900106},
-        {107, u"The Broken Mirror"_s, u"movie"_s, 2020, u"english"_s, u"logos/film3.png"_s, 900107},
-        {201, u"Demo Show"_s, u"series"_s, 2023, u"english"_s, u"logos/show.png"_s, 900201},
-    };
-    return titles;
-}
+using DemoTitles::Title;
 
 QJsonObject recordOf(const Title &title)
 {
-    QJsonObject record{{u"id"_s, title.id},       {u"title"_s, title.title}, {u"type"_s, title.type},
-                       {u"year"_s, title.year},   {u"language"_s, title.language},
+    QJsonObject record{{u"id"_s, DemoTitles::numberOrText(title.id, title.id)},
+                       {u"title"_s, title.title},
+                       {u"type"_s, title.type},
+                       {u"year"_s, title.year},
+                       {u"language"_s, title.language},
                        {u"tmdb_id"_s, title.tmdbId}};
-    // Some records carry their id as text, as the portal's older rows do.
-    if (title.id % 2 == 0)
-        record[u"id"_s] = QString::number(title.id);
     if (!title.poster.isEmpty())
         record[u"poster"_s] = title.poster;
     return record;
-}
-
-const Title *titleOf(qint64 id)
-{
-    for (const Title &title : catalogue()) {
-        if (title.id == id)
-            return &title;
-    }
-    return nullptr;
 }
 
 HttpResponse json(int status, const QJsonDocument &document, const QString &fault)
@@ -133,7 +101,7 @@ HttpResponse WatchlistPortal::route(const HttpRequest &request, const QString &f
         const QString text = query.queryItemValue(u"q"_s, QUrl::FullyDecoded).trimmed();
         if (action == u"search_titles" && text.isEmpty())
             return error(400, u"Missing search query"_s);
-        for (const Title &title : catalogue()) {
+        for (const Title &title : DemoTitles::titles()) {
             if (matches(title, query) && title.title.contains(text, Qt::CaseInsensitive))
                 found.append(title);
         }
@@ -141,7 +109,7 @@ HttpResponse WatchlistPortal::route(const HttpRequest &request, const QString &f
     }
     if (action == u"latest_releases") {
         QJsonArray records;
-        for (const Title &title : catalogue()) {
+        for (const Title &title : DemoTitles::titles()) {
             if (title.year >= 2023)
                 records.append(recordOf(title));
         }
@@ -155,7 +123,7 @@ HttpResponse WatchlistPortal::route(const HttpRequest &request, const QString &f
             return error(404, u"Content not found"_s);
         QJsonArray records;
         for (const qint64 id : _watchlists.value(user)) {
-            if (const Title *title = titleOf(id); title && matches(*title, query))
+            if (const Title *title = DemoTitles::titleById(id); title && matches(*title, query))
                 records.append(recordOf(*title));
         }
         if (fault == u"badrecord")
@@ -173,7 +141,7 @@ HttpResponse WatchlistPortal::changeWatchlist(const HttpRequest &request, bool a
     if (user.isEmpty() || !id.isDouble())
         return error(400, u"Missing parameter"_s);
     const qint64 titleId = qint64(id.toDouble());
-    if (!titleOf(titleId))
+    if (!DemoTitles::titleById(titleId))
         return error(404, u"Content not found"_s);
     QList<qint64> &watchlist = _watchlists[user];
     QJsonObject answer{{u"success"_s, true}};
