@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 all=(fuzz_m3u fuzz_title_analysis fuzz_preferences fuzz_watch_history fuzz_download_names fuzz_xmltv_scan
-  fuzz_stored_lists fuzz_catalog_answers)
+  fuzz_stored_lists fuzz_remote_answers)
 which=${1:-all}
 seconds=${2:-60}
 if [ "$which" = all ]; then targets=("${all[@]}"); else targets=("$which"); fi

@@ -1,11 +1,15 @@
-// The catalog's, the banner lists' and the actor search's answers as decoded: any body is either
-// an error or titles, banners and people that keep the documented promises (a banner and a star
-// always have their name, a year is four characters or none, a picture address holds no blank).
+// The answers of the remote parties as decoded: the catalog's, the banner lists', the actor
+// search's and the availability search's. Any body is either an error or titles, banners, people
+// and shows that keep the documented promises (a banner and a star always have their name, a year
+// is four characters or none, a picture address holds no blank, a service is listed once).
 
 #include "catalog_banner_models.h"
 #include "catalog_models.h"
 #include "catalog_stars_models.h"
 #include "quiet_messages.h"
+#include "show_streaming_info.h"
+
+#include <QJsonArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +47,22 @@ void checkBanners(const QList<CatalogBannerItem> &banners)
     }
 }
 
+void checkShow(const QJsonValue &value)
+{
+    const std::optional<ShowStreamingInfo> show = ShowStreamingInfo::fromJson(value.toObject());
+    if (!show)
+        return;
+    for (const QString &country : show->streamingOptions.keys()) {
+        const QList<StreamingOption> unique = show->getUniqueServicesForCountry(country);
+        check(unique.size() <= show->getOptionsForCountry(country).size());
+        QStringList services;
+        for (const StreamingOption &option : unique)
+            services << option.serviceId;
+        services.removeDuplicates();
+        check(services.size() == unique.size());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -66,6 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!movie.id.isEmpty() && !movie.title.isEmpty() && !movie.tmdbId);
         check(movie.year.isEmpty() || movie.year.size() == 4);
         checkTitle(movie);
+    }
+    if (decoded.value.isArray()) {
+        for (const QJsonValue &show : decoded.value.toArray())
+            checkShow(show);
+    } else {
+        checkShow(decoded.value);
     }
     return 0;
 }
