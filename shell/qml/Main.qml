@@ -111,6 +111,10 @@ ApplicationWindow {
                                        pages.currentItem ? pages.currentItem.noticeClearance || 0 : 0)
         // A title's notice is the newer: it shows over the root's own until it goes.
         text: titleActions.notice.text || root.notice
-        onDismissed: titleActions.notice.text ? titleActions.notice.dismiss() : root.dismissNotice()
+        onDismissed: {
+            titleActions.notice.text ? titleActions.notice.dismiss() : root.dismissNotice()
+            // The bar is outside the key handling of the pages: the keys go back to them.
+            pages.forceActiveFocus()
+        }
     }
 }

@@ -8,8 +8,6 @@
 #include "tests/support/demo_portal_fixture.h"
 #include "tests/support/quick_items.h"
 
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,11 +42,10 @@ class TestPlayFromPlaylistSheetView : public QObject
     {
         return find(_window, u"rootStack"_s)->property("currentItem").value<QQuickItem *>();
     }
-    // Back to the first page (the player closed), for the next test.
+    // The back key closes the player.
     void backHome()
     {
-        QQuickItem *stack = find(_window, u"rootStack"_s);
-        QQmlExpression(qmlContext(stack), stack, u"pop(null, StackView.Immediate)"_s).evaluate();
+        QTest::keyClick(_window, Qt::Key_Back);
         QTRY_COMPARE(currentPage()->objectName(), u"navigationView"_s);
     }
 
@@ -63,6 +60,7 @@ private Q_SLOTS:
         QVERIFY((_window = _app->show()));
     }
 
+    // Dismissed with the mouse, the notice leaves the keys to the pages (the back key below).
     void withoutASignInTheNoticeSaysWhatIsMissing()
     {
         openTitle(u"Demo Voyage (2024)"_s);
