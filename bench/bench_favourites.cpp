@@ -9,7 +9,6 @@
 #include "preference_store.h"
 #include "velmo_service.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -80,12 +79,3 @@ void importReadsAPlaylist(benchmark::State &state)
 BENCHMARK(heartOnAndOff)->Unit(benchmark::kMillisecond);
 BENCHMARK(myChannelsOpens)->Unit(benchmark::kMillisecond);
 BENCHMARK(importReadsAPlaylist)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,6 +6,7 @@
 // cache reads a 218 MB guide: the longest it went without running its events.
 
 #include "bench_playlists.h"
+#include "bench_portal.h"
 #include "blocking_wait.h"
 #include "download_transfers.h"
 #include "epg_cache_service.h"
@@ -13,12 +14,9 @@
 #include "velmo_playlist_screen.h"
 #include "tests/support/browse_services_fixture.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -29,40 +27,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The demo portal, in a process of its own as a real portal would be, serves the generated
-// playlist as one of its media files.
+// The generated playlist, served by the demo portal over loopback.
 QString servedPlaylistUrl()
 {
-    static QTemporaryDir portalDir;
-    static struct Portal : QProcess {
-        ~Portal() override
-        {
-            kill();
-            waitForFinished();
-        }
-    } portal;
-    static QString url;
-    if (!url.isEmpty())
-        return url;
-    QDir().mkpath(portalDir.filePath(u"media"_s));
-    // A copy: the portal serves nothing from outside its media folder, links included.
-    QFile::copy(BenchPlaylists::playlistFile(300000), portalDir.filePath(u"media/bench.m3u"_s));
-    const QString envFile = portalDir.filePath(u"portal.env"_s);
-    portal.start(QStringLiteral(VELMO_DEMO_PORTAL), {u"--data-dir"_s, portalDir.path(), u"--no-media"_s,
-                                                     u"--env-file"_s, envFile, u"--http-port"_s, u"0"_s,
-                                                     u"--https-port"_s, u"0"_s});
-    if (!QTest::qWaitFor([&] { return QFile::exists(envFile); }, 30000))
-        qFatal("The demo portal did not start");
-    QFile env(envFile);
-    if (!env.open(QIODevice::ReadOnly))
-        qFatal("The demo portal's environment cannot be read");
-    for (const QByteArray &line : env.readAll().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            qputenv(line.left(equals).constData(), line.mid(equals + 1));
-    }
-    url = qEnvironmentVariable("VELMO_PORTAL_HTTP_BASE") + u"/media/bench.m3u"_s;
-    return url;
+    const QString path = BenchPortal::servePlaylist(300000);
+    return qEnvironmentVariable("VELMO_PORTAL_HTTP_BASE") + path;
 }
 
 bool waitLoaded(const VelmoPlaylistScreen &screen)
@@ -192,12 +161,3 @@ BENCHMARK(guideLoadLeavesTheInterfaceFree)->UseManualTime()->Iterations(5)->Unit
 BENCHMARK(openOverLoopback)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(openOverLoopbackWithGuide)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,6 +2,8 @@
 
 #include "credential_store.h"
 
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -10,6 +12,14 @@ namespace {
 QString passwordKey(const QString &userName)
 {
     return u"portal_playlist_password:"_s + userName;
+}
+
+// The text as one path segment of an address: everything but the unreserved characters
+// percent-encoded (UTF-8). A segment "." or ".." cannot be sent (the path is normalised on the
+// way, encoded or not).
+QString pathSegment(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 } // namespace
@@ -33,6 +43,11 @@ QString PortalUserAddress::passwordPlaceholder()
 QString PortalUserAddress::forPath(const QString &path) const
 {
     return userAddressPrefix() + path;
+}
+
+QString PortalUserAddress::personalPlaylist(const QString &userName, const QString &password) const
+{
+    return forPath(pathSegment(userName) + u'/' + pathSegment(password));
 }
 
 QString PortalUserAddress::savedForm(const QString &userName) const

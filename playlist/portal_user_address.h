@@ -23,6 +23,10 @@ public:
 
     // "https://{portalHost}/u/{path}", the path inserted as typed.
     [[nodiscard]] QString forPath(const QString &path) const;
+    // A signed-in user's own playlist, "https://{portalHost}/u/{user}/{password}", with both
+    // percent-encoded as path segments: a "/", "?", "#", "%" or blank in either still names this
+    // user's playlist, and the portal reads them back as they were typed.
+    [[nodiscard]] QString personalPlaylist(const QString &userName, const QString &password) const;
     // The saved form of a user's address.
     [[nodiscard]] QString savedForm(const QString &userName) const;
     // The user name when `savedUrl` is a saved form.

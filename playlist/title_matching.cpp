@@ -6,6 +6,7 @@
 #include <QStringAlgorithms>
 #include <QVarLengthArray>
 
+using namespace Qt::StringLiterals;
 using namespace TitleMatching;
 
 namespace {
@@ -60,6 +61,16 @@ QStringView TitleMatching::trimmedView(QStringView text)
     while (end > begin && TextWhitespace::isWhitespace(text[end - 1].unicode()))
         --end;
     return text.sliced(begin, end - begin);
+}
+
+QStringView TitleMatching::withoutVideoExtension(QStringView text)
+{
+    for (const QLatin1StringView extension : {"mp4"_L1, "mkv"_L1, "avi"_L1, "mov"_L1, "webm"_L1}) {
+        const qsizetype dot = text.size() - extension.size() - 1;
+        if (dot >= 0 && text[dot] == u'.' && matchesAsciiAt(text, dot + 1, extension))
+            return text.first(dot);
+    }
+    return text;
 }
 
 TitleMatching::LowerCasedText::LowerCasedText(QStringView text)

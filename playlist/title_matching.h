@@ -47,6 +47,9 @@ namespace TitleMatching {
 // The text trimmed as the player trims everywhere (TextWhitespace), as a view.
 [[nodiscard]] QStringView trimmedView(QStringView text);
 
+// The text without a trailing video extension: \.(mkv|mp4|avi|mov|webm)$, case-insensitive.
+[[nodiscard]] QStringView withoutVideoExtension(QStringView text);
+
 // The text lower-cased with the full Unicode mapping (U+0130 gives "i" + U+0307, the Kelvin sign
 // "k"), for substring tests with lower-case ASCII needles. ASCII text is not copied: it is folded
 // while it is searched. Any other text goes through QString::toLower (which leaves out only the

@@ -116,16 +116,6 @@ QString upperCasedAscii(QStringView text)
     return upper;
 }
 
-QStringView withoutVideoExtension(QStringView text)
-{
-    for (const QLatin1StringView extension : {"mp4"_L1, "mkv"_L1, "avi"_L1, "mov"_L1, "webm"_L1}) {
-        const qsizetype dot = text.size() - extension.size() - 1;
-        if (dot >= 0 && text[dot] == u'.' && matchesAsciiAt(text, dot + 1, extension))
-            return text.first(dot);
-    }
-    return text;
-}
-
 bool isLoneDash(QStringView text, qsizetype dash, qsizetype neighbour)
 {
     return text[dash] == u'-' && (text.size() == 1 || TextWhitespace::isWhitespace(text[neighbour].unicode()));

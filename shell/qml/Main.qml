@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import Velmo
 import Velmo.Ui
 import Velmo.Browse
+import Velmo.Catalog
 import Velmo.Playback
 
 // The application root. Its layers (mini-player overlay, remote-key wrapper, drawer navigation
@@ -46,9 +47,26 @@ ApplicationWindow {
         return pages.push("qrc:/qt/qml/Velmo/Playback/VelmoMovaPlayerScreenView.qml",
                           Object.assign({ services: services.playback, guide: services.guide.guideCache }, properties))
     }
+    // A tap on a catalog title, from any screen: plays it from the user's own playlist (a sheet
+    // lists what was found), or tells what is missing. `localId` and `tmdbId` may be null;
+    // `asker` is the screen that asks, when nothing should open once it has gone.
+    function openTitle(title, localId, tmdbId, type, asker) {
+        titleActions.openTitle(title, localId ?? null, tmdbId ?? null, type ?? "", asker ?? null)
+    }
     function openDownloadQueue() {
         return pages.push("qrc:/qt/qml/Velmo/Downloads/VelmoDownloadQueueScreenView.qml",
                           { services: services.downloads })
+    }
+
+    BrowsePlaybackActions {
+        id: titleActions
+        services: window.services.browse
+        onSheetRequested: (sheet) => playFromPlaylistSheet.createObject(window, { controller: sheet,
+                                                                                  darkMode: root.darkMode }).open()
+    }
+    Component {
+        id: playFromPlaylistSheet
+        PlayFromPlaylistSheetView {}
     }
 
     // Keys no control took move the focus, activate, or go back one page of the stack.
@@ -91,7 +109,12 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Math.max(miniPlayer.barHeight,
                                        pages.currentItem ? pages.currentItem.noticeClearance || 0 : 0)
-        text: root.notice
-        onDismissed: root.dismissNotice()
+        // A title's notice is the newer: it shows over the root's own until it goes.
+        text: titleActions.notice.text || root.notice
+        onDismissed: {
+            titleActions.notice.text ? titleActions.notice.dismiss() : root.dismissNotice()
+            // The bar is outside the key handling of the pages: the keys go back to them.
+            pages.forceActiveFocus()
+        }
     }
 }
