@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -19,3 +20,6 @@ struct CatalogFeedQuery
 
     bool operator==(const CatalogFeedQuery &) const = default;
 };
+
+// Screens hand a query to the grid they open as a QVariant holding it.
+Q_DECLARE_METATYPE(CatalogFeedQuery)

@@ -1,5 +1,7 @@
 #include "catalog_items_model.h"
 
+using namespace Qt::StringLiterals;
+
 CatalogItemsModel::CatalogItemsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -30,6 +32,16 @@ void CatalogItemsModel::append(const QList<CatalogItem> &items)
 CatalogItem CatalogItemsModel::itemAt(int row) const
 {
     return row >= 0 && row < _items.size() ? _items.at(row) : CatalogItem{};
+}
+
+QVariantMap CatalogItemsModel::titleAt(int row) const
+{
+    const CatalogItem item = itemAt(row);
+    bool isNumber = false;
+    const qint64 id = item.id.toLongLong(&isNumber, 10);
+    return {{u"title"_s, item.title},
+            {u"localId"_s, isNumber ? QVariant(id) : QVariant()},
+            {u"tmdbId"_s, item.tmdbId ? QVariant(*item.tmdbId) : QVariant()}};
 }
 
 int CatalogItemsModel::rowCount(const QModelIndex &parent) const

@@ -3,6 +3,7 @@
 #include "catalog_models.h"
 
 #include <QAbstractListModel>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // Catalog titles as poster cards show them: a row, a grid, an actor's movies. Items are added a
@@ -28,6 +29,9 @@ public:
     [[nodiscard]] const QList<CatalogItem> &items() const { return _items; }
     // The item of a row; an empty item for a row that is not there.
     [[nodiscard]] CatalogItem itemAt(int row) const;
+    // What opening a row's title takes: {title, localId (its id as a number, or null), tmdbId (or
+    // null)}.
+    Q_INVOKABLE QVariantMap titleAt(int row) const;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
