@@ -154,7 +154,9 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
         response.failure = HttpResponse::Failure::Network;
         response.errorString = reply->errorString();
     }
-    response.body = reply->readAll();
+    // An aborted reply is closed: it has nothing more to read.
+    if (reply->isOpen())
+        response.body = reply->readAll();
     reply->deleteLater();
     co_return response;
 }
