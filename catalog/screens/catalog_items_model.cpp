@@ -1,5 +1,7 @@
 #include "catalog_items_model.h"
 
+using namespace Qt::StringLiterals;
+
 CatalogItemsModel::CatalogItemsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -30,6 +32,18 @@ void CatalogItemsModel::append(const QList<CatalogItem> &items)
 CatalogItem CatalogItemsModel::itemAt(int row) const
 {
     return row >= 0 && row < _items.size() ? _items.at(row) : CatalogItem{};
+}
+
+QVariantMap CatalogItemsModel::titleToOpen(int row) const
+{
+    if (row < 0 || row >= _items.size())
+        return {};
+    const CatalogItem &item = _items.at(row);
+    bool isNumber = false;
+    const qint64 id = item.id.toLongLong(&isNumber);
+    return {{u"title"_s, catalogTitleWithYear(item)},
+            {u"localId"_s, isNumber ? QVariant(id) : QVariant::fromValue(nullptr)},
+            {u"tmdbId"_s, item.tmdbId ? QVariant(*item.tmdbId) : QVariant::fromValue(nullptr)}};
 }
 
 int CatalogItemsModel::rowCount(const QModelIndex &parent) const

@@ -3,6 +3,7 @@
 #include "catalog_models.h"
 
 #include <QAbstractListModel>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // Catalog titles as poster cards show them: a row, a grid, an actor's movies. Items are added a
@@ -28,6 +29,10 @@ public:
     [[nodiscard]] const QList<CatalogItem> &items() const { return _items; }
     // The item of a row; an empty item for a row that is not there.
     [[nodiscard]] CatalogItem itemAt(int row) const;
+    // What a tap on a row opens: "title" as the caption shows it, "localId" the title's id as a
+    // number (null when it is none), "tmdbId" (null when there is none). Empty for a row that is
+    // not there.
+    [[nodiscard]] Q_INVOKABLE QVariantMap titleToOpen(int row) const;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
