@@ -36,12 +36,14 @@ CatalogItem CatalogItemsModel::itemAt(int row) const
 
 QVariantMap CatalogItemsModel::titleAt(int row) const
 {
-    const CatalogItem item = itemAt(row);
+    if (row < 0 || row >= _items.size())
+        return {};
+    const CatalogItem &item = _items.at(row);
     bool isNumber = false;
     const qint64 id = item.id.toLongLong(&isNumber, 10);
     return {{u"title"_s, item.title},
-            {u"localId"_s, isNumber ? QVariant(id) : QVariant()},
-            {u"tmdbId"_s, item.tmdbId ? QVariant(*item.tmdbId) : QVariant()}};
+            {u"localId"_s, isNumber ? QVariant(id) : QVariant::fromValue(nullptr)},
+            {u"tmdbId"_s, item.tmdbId ? QVariant(*item.tmdbId) : QVariant::fromValue(nullptr)}};
 }
 
 int CatalogItemsModel::rowCount(const QModelIndex &parent) const

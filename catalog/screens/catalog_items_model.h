@@ -29,9 +29,9 @@ public:
     [[nodiscard]] const QList<CatalogItem> &items() const { return _items; }
     // The item of a row; an empty item for a row that is not there.
     [[nodiscard]] CatalogItem itemAt(int row) const;
-    // What opening a row's title takes: {title, localId (its id as a number, or null), tmdbId (or
-    // null)}.
-    Q_INVOKABLE QVariantMap titleAt(int row) const;
+    // What a tap on a row opens: "title" the title's name, "localId" its id as a number (null when it
+    // is none), "tmdbId" (null when there is none). Empty for a row that is not there.
+    [[nodiscard]] Q_INVOKABLE QVariantMap titleAt(int row) const;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;

@@ -121,7 +121,7 @@ QCoro::Task<void> MoviesScreen::load()
     _currentYear.setItems(currentItems);
     _previousYear.setItems(previousItems);
     _true4k.setItems(true4kItems);
-    _actors.setPeople(people);
+    _actors.setStars(people);
     setLoading(false);
     if (recentItems.isEmpty() && currentItems.isEmpty() && true4kItems.isEmpty())
         setMessages({}, u"Could not load movies. Pull to retry."_s);

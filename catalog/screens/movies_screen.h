@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog_items_model.h"
-#include "catalog_people_model.h"
+#include "catalog_stars_model.h"
 #include "movies_filter_bar.h"
 
 #include <QCoroTask>
@@ -30,7 +30,7 @@ class MoviesScreen : public QObject
     Q_PROPERTY(CatalogItemsModel *currentYear READ currentYear CONSTANT FINAL)
     Q_PROPERTY(CatalogItemsModel *previousYear READ previousYear CONSTANT FINAL)
     Q_PROPERTY(CatalogItemsModel *true4k READ true4k CONSTANT FINAL)
-    Q_PROPERTY(CatalogPeopleModel *actors READ actors CONSTANT FINAL)
+    Q_PROPERTY(CatalogStarsModel *actors READ actors CONSTANT FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     Q_PROPERTY(QString loginMessage READ loginMessage NOTIFY messagesChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY messagesChanged FINAL)
@@ -54,7 +54,7 @@ public:
     [[nodiscard]] CatalogItemsModel *currentYear() { return &_currentYear; }
     [[nodiscard]] CatalogItemsModel *previousYear() { return &_previousYear; }
     [[nodiscard]] CatalogItemsModel *true4k() { return &_true4k; }
-    [[nodiscard]] CatalogPeopleModel *actors() { return &_actors; }
+    [[nodiscard]] CatalogStarsModel *actors() { return &_actors; }
     [[nodiscard]] bool loading() const { return _loading; }
     [[nodiscard]] QString loginMessage() const { return _loginMessage; }
     [[nodiscard]] QString errorMessage() const { return _errorMessage; }
@@ -92,7 +92,7 @@ private:
     CatalogItemsModel _currentYear;
     CatalogItemsModel _previousYear;
     CatalogItemsModel _true4k;
-    CatalogPeopleModel _actors;
+    CatalogStarsModel _actors;
     bool _loading = true;
     QString _loginMessage;
     QString _errorMessage;

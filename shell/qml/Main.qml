@@ -53,6 +53,22 @@ ApplicationWindow {
     function openTitle(title, localId, tmdbId, type, asker) {
         titleActions.openTitle(title, localId ?? null, tmdbId ?? null, type ?? "", asker ?? null)
     }
+    // The grid of one catalog feed under `title`. `query`: { kind, category, year, language, sort,
+    // perPage }, filters left out being none; `contentType` "movie" or "series". The page is
+    // returned: its StackView.onRemoved tells when it has closed.
+    function openCatalogGrid(title, query, contentType) {
+        return pages.push("qrc:/qt/qml/Velmo/Catalog/CatalogGridScreenView.qml",
+                          { services: services.browse, title: title, query: query, contentType: contentType })
+    }
+    function openActor(name) {
+        return pages.push("qrc:/qt/qml/Velmo/Catalog/CatalogActorGridScreenView.qml",
+                          { services: services.browse, name: name })
+    }
+    // `gender`: "Actors" or "Actress".
+    function openStars(gender) {
+        return pages.push("qrc:/qt/qml/Velmo/Catalog/StarsListScreenView.qml",
+                          { services: services.browse, gender: gender })
+    }
     function openDownloadQueue() {
         return pages.push("qrc:/qt/qml/Velmo/Downloads/VelmoDownloadQueueScreenView.qml",
                           { services: services.downloads })
