@@ -452,11 +452,6 @@ void VelmoPlaylistScreen::playVersion(int version)
         _openItem(_versionItems.at(version));
 }
 
-void VelmoPlaylistScreen::showUnavailable(const QString &feature)
-{
-    _notice.show(feature + u" are not available yet"_s);
-}
-
 void VelmoPlaylistScreen::downloadRow(int row)
 {
     const VelmoPlaylistItem item = _rows.itemAt(row);

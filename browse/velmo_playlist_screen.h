@@ -113,7 +113,6 @@ public:
     Q_INVOKABLE void confirmSeasonDownload();
     Q_INVOKABLE void playVersion(int version);
     Q_INVOKABLE void downloadVersion(int version);
-    Q_INVOKABLE void showUnavailable(const QString &feature);
     Q_INVOKABLE void showDownloadQueue();
 
     void _startLoadingPlaylist();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -20,6 +19,3 @@ struct CatalogFeedQuery
 
     bool operator==(const CatalogFeedQuery &) const = default;
 };
-
-// Screens hand a query to the grid they open as a QVariant holding it.
-Q_DECLARE_METATYPE(CatalogFeedQuery)

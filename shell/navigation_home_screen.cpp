@@ -38,6 +38,10 @@ QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
         return QUrl(u"qrc:/qt/qml/Velmo/Browse/VelmoHomeScreenView.qml"_s);
     case EPGSEARCH:
         return QUrl(u"qrc:/qt/qml/Velmo/Guide/EpgSearchScreenView.qml"_s);
+    case MOVIES:
+        return QUrl(u"qrc:/qt/qml/Velmo/Catalog/MoviesScreenView.qml"_s);
+    case SERIES:
+        return QUrl(u"qrc:/qt/qml/Velmo/Catalog/SeriesScreenView.qml"_s);
     case MY_CHANNELS:
         return QUrl(u"qrc:/qt/qml/Velmo/Favourites/MyChannelsScreenView.qml"_s);
     case Testing:

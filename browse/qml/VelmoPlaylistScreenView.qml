@@ -113,8 +113,8 @@ Page {
             visible: screen.filterBarVisible
             pills: screen.groupPills
             onGroupChosen: group => screen._onGroupSelected(group)
-            onMoviesChosen: screen.showUnavailable("The movies and series screens")
-            onSeriesChosen: screen.showUnavailable("The movies and series screens")
+            onMoviesChosen: page.Window.window.openCatalogHome("Movies")
+            onSeriesChosen: page.Window.window.openCatalogHome("Series")
         }
 
         PlaylistBody {

@@ -1,5 +1,7 @@
 #include "movies_filter_bar.h"
 
+#include "catalog_query_map.h"
+
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -62,7 +64,7 @@ CatalogFeedQuery MoviesFilterBar::movieGrid(std::optional<int> category, std::op
 
 void MoviesFilterBar::openGrid(const QString &title, const CatalogFeedQuery &query)
 {
-    Q_EMIT gridRequested(title, QVariant::fromValue(query));
+    Q_EMIT gridRequested(title, catalogQueryMap(query));
 }
 
 int MoviesFilterBar::year() const

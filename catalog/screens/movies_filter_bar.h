@@ -55,8 +55,8 @@ Q_SIGNALS:
     void primaryTabChanged();
     void selectedLanguageChanged();
     void chipsChanged();
-    // `query` holds a CatalogFeedQuery.
-    void gridRequested(const QString &title, const QVariant &query);
+    // `query` as catalogQueryMap gives it.
+    void gridRequested(const QString &title, const QVariantMap &query);
     void starsRequested(const QString &gender);
 
 private:

@@ -1,5 +1,7 @@
 #include "movies_screen.h"
 
+#include "catalog_query_map.h"
+
 #include "browse_services.h"
 #include "catalog_api_service.h"
 #include "catalog_banner_service.h"
@@ -131,7 +133,7 @@ void MoviesScreen::showMore(int row)
 {
     const int year = _today().year();
     const auto open = [this](const QString &title, std::optional<int> category, std::optional<int> year) {
-        Q_EMIT gridRequested(title, QVariant::fromValue(MoviesFilterBar::movieGrid(category, year, std::nullopt)));
+        Q_EMIT gridRequested(title, catalogQueryMap(MoviesFilterBar::movieGrid(category, year, std::nullopt)));
     };
     switch (row) {
     case RecentlyAddedRow:

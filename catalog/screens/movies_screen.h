@@ -72,8 +72,8 @@ Q_SIGNALS:
     void servicesChanged();
     void loadingChanged();
     void messagesChanged();
-    // `query` holds a CatalogFeedQuery.
-    void gridRequested(const QString &title, const QVariant &query);
+    // `query` as catalogQueryMap gives it.
+    void gridRequested(const QString &title, const QVariantMap &query);
     void starsRequested(const QString &gender);
     void actorRequested(const QString &name);
 

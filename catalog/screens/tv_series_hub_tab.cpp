@@ -1,5 +1,7 @@
 #include "tv_series_hub_tab.h"
 
+#include "catalog_query_map.h"
+
 #include "browse_services.h"
 #include "catalog_api_service.h"
 #include "catalog_banner_service.h"
@@ -147,5 +149,5 @@ void TvSeriesHubTab::showMore(int row)
 {
     if (row < 0 || row >= categories().size())
         return;
-    Q_EMIT gridRequested(categories().at(row).title, QVariant::fromValue(seriesGrid(categories().at(row).category)));
+    Q_EMIT gridRequested(categories().at(row).title, catalogQueryMap(seriesGrid(categories().at(row).category)));
 }

@@ -141,17 +141,10 @@ Rectangle {
         }
     }
 
-    // Shows how far the list is pulled; turns accent once letting go reloads.
-    Label {
-        anchors.horizontalCenter: list.horizontalCenter
-        y: header.height + Math.min(-list.verticalOvershoot, view.pullDistance) / 2 - height / 2
-        visible: list.visible && list.verticalOvershoot < 0
-        opacity: Math.min(1, -list.verticalOvershoot / view.pullDistance)
-        rotation: 360 * opacity
-        text: "refresh"
-        font.family: "Material Icons"
-        font.pixelSize: 28
-        color: -list.verticalOvershoot >= view.pullDistance ? "#7C4DFF" : "#8A8F98"
+    PullToRefreshHint {
+        list: list
+        pullDistance: view.pullDistance
+        topOffset: header.height
     }
 
     RoundButton {

@@ -60,6 +60,11 @@ ApplicationWindow {
         return pages.push("qrc:/qt/qml/Velmo/Catalog/CatalogGridScreenView.qml",
                           { services: services.browse, title: title, query: query, contentType: contentType })
     }
+    // The catalog's "Movies" or "Series" home, pushed as a page (from a playlist's pills).
+    function openCatalogHome(name) {
+        return pages.push("qrc:/qt/qml/Velmo/Catalog/%1ScreenView.qml".arg(name),
+                          { services: services.browse, pushed: true })
+    }
     function openActor(name) {
         return pages.push("qrc:/qt/qml/Velmo/Catalog/CatalogActorGridScreenView.qml",
                           { services: services.browse, name: name })

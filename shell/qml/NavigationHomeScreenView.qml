@@ -23,7 +23,8 @@ Rectangle {
     function loadScreen() {
         // Each screen that has landed gets its layer's services; the others have none yet.
         const properties = { title: navigation.screenTitle }
-        if (navigation.drawerIndex === NavigationHomeScreen.HOME)
+        if (navigation.drawerIndex === NavigationHomeScreen.HOME || navigation.drawerIndex === NavigationHomeScreen.MOVIES
+                || navigation.drawerIndex === NavigationHomeScreen.SERIES)
             properties.services = view.services.browse
         else if (navigation.drawerIndex === NavigationHomeScreen.EPGSEARCH)
             properties.services = view.services.guide

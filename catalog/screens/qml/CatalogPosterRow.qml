@@ -77,17 +77,26 @@ Column {
             leftMargin: 16
             rightMargin: 16
             model: row.model
-            delegate: CatalogPosterCard {
+            // The roles arrive in the cell: declared on the card itself they would hide its own
+            // properties of the same names.
+            delegate: Item {
+                id: cell
                 required property int index
                 required property string caption
                 required property string posterUrl
                 required property string rating
                 width: row.cardWidth
                 height: row.cardWidth / row.aspectRatio
-                cardWidth: row.cardWidth
-                aspectRatio: row.aspectRatio
-                isLight: row.isLight
-                onTapped: row.tapped(index)
+                CatalogPosterCard {
+                    anchors.fill: parent
+                    caption: cell.caption
+                    posterUrl: cell.posterUrl
+                    rating: cell.rating
+                    cardWidth: row.cardWidth
+                    aspectRatio: row.aspectRatio
+                    isLight: row.isLight
+                    onTapped: row.tapped(cell.index)
+                }
             }
         }
     }

@@ -77,6 +77,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
+        clip: true
         visible: screen.loginMessage.length === 0 && !(screen.loading && screen.recentlyAdded.count === 0
                                                        && screen.currentYear.count === 0)
         topMargin: 8

@@ -54,6 +54,7 @@ Item {
         id: page
         objectName: "seriesRows"
         anchors.fill: parent
+        clip: true
         visible: hub.loginMessage.length === 0 && !view.waiting
         topMargin: 8
         bottomMargin: 32
@@ -62,20 +63,19 @@ Item {
             if (verticalOvershoot <= -view.pullDistance)
                 hub.refresh()
         }
-        header: Column {
-            width: page.width
-            spacing: 16
-            bottomPadding: 16
+        model: ObjectModel {
             Label {
                 objectName: "seriesError"
+                width: page.width
                 leftPadding: 16
                 visible: hub.errorMessage.length > 0
+                height: visible ? implicitHeight : 0
                 text: hub.errorMessage
                 color: "#7C4DFF"
             }
             Item {
                 width: page.width
-                height: 190
+                height: visible ? 190 : 0
                 visible: hub.loading && hub.hero.count === 0
                 BusyIndicator {
                     anchors.centerIn: parent
@@ -85,12 +85,10 @@ Item {
             }
             SeriesHeroCarousel {
                 width: page.width
+                height: visible ? implicitHeight : 0
                 model: hub.hero
                 isLight: view.isLight
-                onOpened: row => {
-                    const title = hub.hero.titleAt(row)
-                    view.Window.window.openTitle(title.title, title.localId, title.tmdbId, "series", view)
-                }
+                onOpened: row => view.openTitle(hub.hero, row)
             }
             CatalogPosterRow {
                 width: page.width
@@ -102,20 +100,26 @@ Item {
                 isLight: view.isLight
                 onTapped: row => view.openTitle(hub.airing, row)
             }
-        }
-        model: hub.categoryRows
-        delegate: CatalogPosterRow {
-            required property int index
-            required property var modelData
-            width: page.width
-            title: modelData.title
-            model: modelData.items
-            loading: hub.loading
-            cardWidth: 110
-            isLight: view.isLight
-            showMore: true
-            onShowMoreClicked: hub.showMore(index)
-            onTapped: row => view.openTitle(modelData.items, row)
+            Column {
+                width: page.width
+                spacing: 16
+                Repeater {
+                    model: hub.categoryRows
+                    CatalogPosterRow {
+                        required property int index
+                        required property var modelData
+                        width: page.width
+                        title: modelData.title
+                        model: modelData.items
+                        loading: hub.loading
+                        cardWidth: 110
+                        isLight: view.isLight
+                        showMore: true
+                        onShowMoreClicked: hub.showMore(index)
+                        onTapped: row => view.openTitle(modelData.items, row)
+                    }
+                }
+            }
         }
     }
 
