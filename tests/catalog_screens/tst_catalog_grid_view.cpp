@@ -1,6 +1,7 @@
-// The catalog's grid pages through the real root, offscreen, against the demo portal: a feed's
-// grid shows its cards and fetches the next page once scrolled to the end, a tap on a card opens
-// the title; the actor list leads to an actor's movies.
+// The catalog's pages through the real root, offscreen, against the demo portal: a feed's grid
+// shows its cards and fetches the next page once scrolled to the end, a tap on a card opens the
+// title; the actor list leads to an actor's movies; the Movies page shows its rows' cards and opens
+// grids from "Show More" and its chips; the Series page shows its carousel and its "TV Shows" grid.
 
 #include "blocking_wait.h"
 #include "tests/support/app_under_test.h"
@@ -100,6 +101,49 @@ private Q_SLOTS:
         click(_window, caption);
         QTRY_COMPARE(find(_window, u"noticeBar"_s)->property("text").toString(),
                      u"Add a playlist login on Home to play, or open a title with TMDB data."_s);
+        backHome();
+    }
+
+    void theMoviesPage()
+    {
+        open("openCatalogHome", u"Movies"_s);
+        QTRY_COMPARE(currentPage()->objectName(), u"moviesScreen"_s);
+        QQuickItem *rows = find(currentPage(), u"moviesRows"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->isVisible(), 20000);
+        // The cards of a row show their titles.
+        QTRY_VERIFY(findText(rows, u"Demo Film One (2023)"_s));
+        // The first "Show More" shown: that of "Recently Added Movies" ("Just in" has none).
+        QTRY_VERIFY(!shown(rows, u"showMoreButton"_s).isEmpty());
+        click(_window, shown(rows, u"showMoreButton"_s).constFirst());
+        QTRY_COMPARE(currentPage()->objectName(), u"catalogGridScreen"_s);
+        QVERIFY(findText(currentPage(), u"Recently Added Movies"_s));
+        waitForTheStack();
+        click(_window, find(currentPage(), u"pageBack"_s));
+        QTRY_COMPARE(currentPage()->objectName(), u"moviesScreen"_s);
+        waitForTheStack();
+        // A language chip opens its grid at once.
+        click(_window, findText(find(currentPage(), u"moviesPrimaryChips"_s), u"By Language"_s));
+        QTRY_VERIFY(findText(find(currentPage(), u"moviesSecondChips"_s), u"Hindi"_s));
+        click(_window, findText(find(currentPage(), u"moviesSecondChips"_s), u"Hindi"_s));
+        QTRY_COMPARE(currentPage()->objectName(), u"catalogGridScreen"_s);
+        QVERIFY(findText(currentPage(), u"Hindi \u00B7 Last Added"_s));
+        waitForTheStack();
+        backHome();
+    }
+
+    void theSeriesPage()
+    {
+        open("openCatalogHome", u"Series"_s);
+        QTRY_COMPARE(currentPage()->objectName(), u"seriesScreen"_s);
+        QQuickItem *rows = find(currentPage(), u"seriesRows"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->isVisible(), 20000);
+        QTRY_VERIFY(find(rows, u"heroPager"_s)->property("count").toInt() > 0);
+        QTRY_VERIFY(findText(rows, u"Watch Now"_s));
+        click(_window, findText(find(currentPage(), u"seriesTabs"_s), u"TV Shows"_s));
+        QQuickItem *grid = nullptr;
+        QTRY_VERIFY((grid = find(currentPage(), u"catalogGrid"_s)));
+        // The "TV Shows" grid asks 40 to a page.
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 40, 20000);
         backHome();
     }
 

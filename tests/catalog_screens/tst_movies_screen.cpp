@@ -2,6 +2,7 @@
 // sign-in, six rows with one; the filter bar's chips and the grids they open, by the local year.
 
 #include "blocking_wait.h"
+#include "catalog_query_map.h"
 #include "movies_screen.h"
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
@@ -23,13 +24,13 @@ const MoviesFilterBar::Today in2025 = [] { return QDate(2025, 6, 1); };
 struct Grid
 {
     QString title;
-    CatalogFeedQuery query;
+    QVariantMap query;
 };
 
 Grid gridOf(const QSignalSpy &spy)
 {
     const QList<QVariant> arguments = spy.constLast();
-    return {arguments.at(0).toString(), qvariant_cast<CatalogFeedQuery>(arguments.at(1))};
+    return {arguments.at(0).toString(), arguments.at(1).toMap()};
 }
 
 QStringList labelsOf(const QVariantList &chips)
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(grids.size(), opened);
         const Grid grid = gridOf(grids);
         QCOMPARE(grid.title, title);
-        QCOMPARE(grid.query, (CatalogFeedQuery{u"movies"_s, year, language, category, u"added,DESC"_s, 20}));
+        QCOMPARE(grid.query, catalogQueryMap({u"movies"_s, year, language, category, u"added,DESC"_s, 20}));
     }
 
     void theChipsOfEachTab()
@@ -179,9 +180,9 @@ private Q_SLOTS:
         QSignalSpy grids(&screen, &MoviesScreen::gridRequested);
         screen.showMore(MoviesScreen::PreviousYearRow);
         QCOMPARE(gridOf(grids).title, u"Previous year"_s);
-        QCOMPARE(gridOf(grids).query.year, 2024);
+        QCOMPARE(gridOf(grids).query.value(u"year"_s).toInt(), 2024);
         screen.showMore(MoviesScreen::RecentlyAddedRow);
-        QCOMPARE(gridOf(grids).query.perPage, 20);
+        QCOMPARE(gridOf(grids).query.value(u"perPage"_s).toInt(), 20);
         QSignalSpy actors(&screen, &MoviesScreen::actorRequested);
         screen.openActor(0);
         QCOMPARE(actors.size(), 1);

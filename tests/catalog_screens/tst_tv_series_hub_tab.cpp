@@ -2,7 +2,7 @@
 // sign-in; the carousel, the airing row and the seven category rows with one; the catalog failing.
 
 #include "blocking_wait.h"
-#include "catalog_feed_query.h"
+#include "catalog_query_map.h"
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
 #include "tv_series_hub_tab.h"
@@ -71,8 +71,8 @@ private Q_SLOTS:
         hub.showMore(2);
         QCOMPARE(grids.size(), 1);
         QCOMPARE(grids.at(0).at(0).toString(), u"Kids Cove"_s);
-        QCOMPARE(qvariant_cast<CatalogFeedQuery>(grids.at(0).at(1)),
-                 (CatalogFeedQuery{u"series"_s, std::nullopt, std::nullopt, 152, u"added,DESC"_s, 20}));
+        QCOMPARE(grids.at(0).at(1).toMap(),
+                 catalogQueryMap({u"series"_s, std::nullopt, std::nullopt, 152, u"added,DESC"_s, 20}));
         hub.showMore(7);
         QCOMPARE(grids.size(), 1);
     }
