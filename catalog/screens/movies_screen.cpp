@@ -1,12 +1,10 @@
 #include "movies_screen.h"
 
-#include "catalog_query_map.h"
-
 #include "browse_services.h"
 #include "catalog_api_service.h"
 #include "catalog_banner_service.h"
+#include "catalog_query_map.h"
 #include "catalog_stars_service.h"
-#include "detached_task.h"
 
 #include <QPointer>
 
@@ -34,7 +32,7 @@ MoviesScreen::MoviesScreen(QObject *parent)
 }
 
 MoviesScreen::MoviesScreen(MoviesFilterBar::Today today, QObject *parent)
-    : QObject(parent)
+    : CatalogHome(u"Add your playlist login on Home to browse Movies."_s, parent)
     , _today(today)
     , _filterBar(today)
 {
@@ -44,63 +42,23 @@ MoviesScreen::MoviesScreen(MoviesFilterBar::Today today, QObject *parent)
 
 MoviesScreen::~MoviesScreen() = default;
 
-void MoviesScreen::setServices(BrowseServices *services)
+void MoviesScreen::makeClients(BrowseServices &services)
 {
-    if (_services == services)
-        return;
-    Q_ASSERT_X(!_services, "MoviesScreen", "the services are set once");
-    _services = services;
-    _api = std::make_unique<CatalogApiService>(services->settings(), services->network());
-    _banners = std::make_unique<CatalogBannerService>(services->settings(), services->network());
-    _stars = std::make_unique<CatalogStarsService>(services->settings(), services->network());
-    Q_EMIT servicesChanged();
-    refresh();
-}
-
-void MoviesScreen::refresh()
-{
-    startDetached(this, load(), [this](const QString &message) {
-        setLoading(false);
-        setMessages({}, message);
-    });
-}
-
-void MoviesScreen::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    Q_EMIT loadingChanged();
-}
-
-void MoviesScreen::setMessages(const QString &login, const QString &error)
-{
-    if (_loginMessage == login && _errorMessage == error)
-        return;
-    _loginMessage = login;
-    _errorMessage = error;
-    Q_EMIT messagesChanged();
+    _api = std::make_unique<CatalogApiService>(services.settings(), services.network());
+    _banners = std::make_unique<CatalogBannerService>(services.settings(), services.network());
+    _stars = std::make_unique<CatalogStarsService>(services.settings(), services.network());
 }
 
 QCoro::Task<void> MoviesScreen::load()
 {
-    if (!_services)
-        co_return;
-    const quint64 generation = ++_generation;
+    const quint64 generation = beginLoad();
     QPointer<MoviesScreen> self(this);
-    const std::optional<AppDisplayConfig> login = co_await _services->appPreferences().loadDisplayConfig();
-    if (!self || generation != _generation)
+    const std::optional<QString> signedIn = co_await signedInUser(generation);
+    if (!signedIn)
         co_return;
-    if (!login || login->displayId.isEmpty() || login->syncToken.isEmpty()) {
-        setLoading(false);
-        setMessages(u"Add your playlist login on Home to browse Movies."_s, {});
-        co_return;
-    }
-    setLoading(true);
-    setMessages({}, {});
 
     // All six at once; each failure is an empty row.
-    const QString user = login->displayId;
+    const QString user = *signedIn;
     const int year = _today().year();
     QCoro::Task<CatalogBannerResult> justIn = _banners->fetchLatestMovies();
     QCoro::Task<CatalogListResult> recent = _api->fetchMovies(std::nullopt, 14, newestFirst, user, std::nullopt);
@@ -115,7 +73,7 @@ QCoro::Task<void> MoviesScreen::load()
     const QList<CatalogItem> true4kItems = (co_await true4k).value;
     const QList<CatalogStarPerson> people = (co_await actors).value;
     // A later load, or the screen closing, makes these answers void.
-    if (!self || generation != _generation)
+    if (!self || !isCurrent(generation))
         co_return;
 
     _justIn.setItems(justInItems);
@@ -124,9 +82,8 @@ QCoro::Task<void> MoviesScreen::load()
     _previousYear.setItems(previousItems);
     _true4k.setItems(true4kItems);
     _actors.setStars(people);
-    setLoading(false);
-    if (recentItems.isEmpty() && currentItems.isEmpty() && true4kItems.isEmpty())
-        setMessages({}, u"Could not load movies. Pull to retry."_s);
+    const bool nothing = recentItems.isEmpty() && currentItems.isEmpty() && true4kItems.isEmpty();
+    endLoad(nothing ? u"Could not load movies. Pull to retry."_s : QString());
 }
 
 void MoviesScreen::showMore(int row)

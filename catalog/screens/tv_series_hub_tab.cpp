@@ -1,11 +1,9 @@
 #include "tv_series_hub_tab.h"
 
-#include "catalog_query_map.h"
-
 #include "browse_services.h"
 #include "catalog_api_service.h"
 #include "catalog_banner_service.h"
-#include "detached_task.h"
+#include "catalog_query_map.h"
 
 #include <QPointer>
 
@@ -47,7 +45,7 @@ CatalogFeedQuery seriesGrid(int category)
 } // namespace
 
 TvSeriesHubTab::TvSeriesHubTab(QObject *parent)
-    : QObject(parent)
+    : CatalogHome(u"Add your playlist login on Home to browse Series."_s, parent)
 {
     for (qsizetype i = 0; i < categories().size(); ++i)
         _rows.push_back(std::make_unique<CatalogItemsModel>());
@@ -55,16 +53,10 @@ TvSeriesHubTab::TvSeriesHubTab(QObject *parent)
 
 TvSeriesHubTab::~TvSeriesHubTab() = default;
 
-void TvSeriesHubTab::setServices(BrowseServices *services)
+void TvSeriesHubTab::makeClients(BrowseServices &services)
 {
-    if (_services == services)
-        return;
-    Q_ASSERT_X(!_services, "TvSeriesHubTab", "the services are set once");
-    _services = services;
-    _api = std::make_unique<CatalogApiService>(services->settings(), services->network());
-    _banners = std::make_unique<CatalogBannerService>(services->settings(), services->network());
-    Q_EMIT servicesChanged();
-    refresh();
+    _api = std::make_unique<CatalogApiService>(services.settings(), services.network());
+    _banners = std::make_unique<CatalogBannerService>(services.settings(), services.network());
 }
 
 QVariantList TvSeriesHubTab::categoryRows() const
@@ -76,50 +68,16 @@ QVariantList TvSeriesHubTab::categoryRows() const
     return rows;
 }
 
-void TvSeriesHubTab::refresh()
-{
-    startDetached(this, load(), [this](const QString &message) {
-        setLoading(false);
-        setMessages({}, message);
-    });
-}
-
-void TvSeriesHubTab::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    Q_EMIT loadingChanged();
-}
-
-void TvSeriesHubTab::setMessages(const QString &login, const QString &error)
-{
-    if (_loginMessage == login && _errorMessage == error)
-        return;
-    _loginMessage = login;
-    _errorMessage = error;
-    Q_EMIT messagesChanged();
-}
-
 QCoro::Task<void> TvSeriesHubTab::load()
 {
-    if (!_services)
-        co_return;
-    const quint64 generation = ++_generation;
+    const quint64 generation = beginLoad();
     QPointer<TvSeriesHubTab> self(this);
-    const std::optional<AppDisplayConfig> login = co_await _services->appPreferences().loadDisplayConfig();
-    if (!self || generation != _generation)
+    const std::optional<QString> signedIn = co_await signedInUser(generation);
+    if (!signedIn)
         co_return;
-    if (!login || login->displayId.isEmpty() || login->syncToken.isEmpty()) {
-        setLoading(false);
-        setMessages(u"Add your playlist login on Home to browse Series."_s, {});
-        co_return;
-    }
-    setLoading(true);
-    setMessages({}, {});
 
     // All nine at once; each failure is an empty list.
-    const QString user = login->displayId;
+    const QString user = *signedIn;
     QCoro::Task<CatalogBannerResult> hero = _banners->fetchLatestSeries();
     QCoro::Task<CatalogBannerResult> airing = _banners->fetchLatestEpisodes();
     std::vector<QCoro::Task<CatalogListResult>> rows;
@@ -133,16 +91,16 @@ QCoro::Task<void> TvSeriesHubTab::load()
     for (QCoro::Task<CatalogListResult> &row : rows)
         rowItems << (co_await row).value;
     // A later load, or the tab closing, makes these answers void.
-    if (!self || generation != _generation)
+    if (!self || !isCurrent(generation))
         co_return;
 
     _hero.setBanners(heroItems);
     _airing.setItems(airingItems);
     for (size_t i = 0; i < _rows.size(); ++i)
         _rows.at(i)->setItems(rowItems.at(qsizetype(i)));
-    setLoading(false);
-    if (std::all_of(tellingRows.begin(), tellingRows.end(), [&](int row) { return rowItems.at(row).isEmpty(); }))
-        setMessages({}, u"Could not load series. Pull to retry."_s);
+    const bool nothing =
+        std::all_of(tellingRows.begin(), tellingRows.end(), [&](int row) { return rowItems.at(row).isEmpty(); });
+    endLoad(nothing ? u"Could not load series. Pull to retry."_s : QString());
 }
 
 void TvSeriesHubTab::showMore(int row)
