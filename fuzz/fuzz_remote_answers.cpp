@@ -1,6 +1,6 @@
 // The answers of the remote parties as decoded: the catalog's, the banner lists', the actor
 // search's and the availability search's. Any body is either an error or titles, banners, people
-// and shows that keep the documented promises (a banner and a star always have their name, a year
+// and shows that keep their promises (a banner and a star always have their name, a year
 // is four characters or none, a picture address holds no blank, a service is listed once).
 
 #include "catalog_banner_models.h"

@@ -60,7 +60,7 @@ private Q_SLOTS:
         _settings = Settings::fromEnvironment();
     }
 
-    // The documented chips: each opens its grid, titled as documented, newest additions first, 20
+    // The chips: each opens its grid under its own title, newest additions first, 20
     // to a page; a language chip of the language tab opens one at once, that of the year tab only
     // selects. The grid opened last is compared.
     void theFilterBar_data()
