@@ -51,8 +51,7 @@ void BrowsePlaybackActions::openTitle(const QString &title, const QVariant &loca
 }
 
 QCoro::Task<void> BrowsePlaybackActions::openTitleLikeBrowse(QString title, std::optional<qint64> localId,
-                                                             QString tmdbId, QString /* type: for "How to Watch" */,
-                                                             QObject *asker)
+                                                             QString tmdbId, QString type, QObject *asker)
 {
     if (!_services)
         co_return;
@@ -86,6 +85,18 @@ QCoro::Task<void> BrowsePlaybackActions::openTitleLikeBrowse(QString title, std:
         _notice.show(u"Add a playlist login on Home to play, or open a title with TMDB data."_s, 4000);
         co_return;
     }
-    // Where a title streams has its own sheet, not built yet.
-    _notice.show(u"Where to watch is not available yet."_s);
+    openAvailability(title, tmdbId, type);
+}
+
+void BrowsePlaybackActions::openAvailability(const QString &title, const QString &tmdbId, const QString &type,
+                                             bool forWatchlistItem)
+{
+    if (!_services)
+        return;
+    using Sheet = StreamingAvailabilitySheet;
+    auto *sheet = new Sheet(_services->settings(), _services->network(), Sheet::Title{title, tmdbId, type},
+                            forWatchlistItem ? Sheet::Variant::Watchlist : Sheet::Variant::Browse, this);
+    connect(sheet, &Sheet::closed, sheet, &QObject::deleteLater);
+    sheet->open();
+    Q_EMIT availabilityRequested(sheet);
 }

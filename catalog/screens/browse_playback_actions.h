@@ -2,6 +2,7 @@
 
 #include "browse_services.h"
 #include "play_from_playlist_sheet.h"
+#include "streaming_availability_sheet.h"
 #include "timed_notice.h"
 
 #include <QCoroTask>
@@ -16,8 +17,9 @@ class WatchlistApiService;
 
 // What a tap on a catalog title does, from whichever screen: with a portal sign-in and a saved
 // playlist the title goes on the user's portal watchlist and the play-from-playlist sheet opens
-// (sheetRequested); otherwise a short notice says what is missing. The root holds one for every
-// screen.
+// (sheetRequested); otherwise "How to Watch" opens for a title with a TMDB id
+// (availabilityRequested), and a short notice says what is missing for one without. The root
+// holds one for every screen.
 class BrowsePlaybackActions : public QObject
 {
     Q_OBJECT
@@ -45,11 +47,16 @@ public:
     // undefined. A store that cannot be read is told in the notice.
     Q_INVOKABLE void openTitle(const QString &title, const QVariant &localId, const QVariant &tmdbId,
                                const QString &type, QObject *asker = nullptr);
+    // "How to Watch" for a title; `forWatchlistItem`: the watchlist's variant of the sheet.
+    Q_INVOKABLE void openAvailability(const QString &title, const QString &tmdbId, const QString &type,
+                                      bool forWatchlistItem = false);
 
 Q_SIGNALS:
     void servicesChanged();
     // A sheet to show, loading already; it is deleted once it has closed.
     void sheetRequested(PlayFromPlaylistSheet *sheet);
+    // "How to Watch" to show, loading already; it is deleted once it has closed.
+    void availabilityRequested(StreamingAvailabilitySheet *sheet);
 
 private:
     BrowseServices *_services = nullptr;

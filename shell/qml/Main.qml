@@ -5,6 +5,7 @@ import Velmo
 import Velmo.Ui
 import Velmo.Browse
 import Velmo.Catalog
+import Velmo.Availability
 import Velmo.Playback
 
 // The application root. Its layers (mini-player overlay, remote-key wrapper, drawer navigation
@@ -48,7 +49,7 @@ ApplicationWindow {
                           Object.assign({ services: services.playback, guide: services.guide.guideCache }, properties))
     }
     // A tap on a catalog title, from any screen: plays it from the user's own playlist (a sheet
-    // lists what was found), or tells what is missing. `localId` and `tmdbId` may be null;
+    // lists what was found), shows where it streams, or tells what is missing. `localId` and `tmdbId` may be null;
     // `asker` is the screen that asks, when nothing should open once it has gone.
     function openTitle(title, localId, tmdbId, type, asker) {
         titleActions.openTitle(title, localId ?? null, tmdbId ?? null, type ?? "", asker ?? null)
@@ -56,6 +57,10 @@ ApplicationWindow {
     // The grid of one catalog feed under `title`. `query`: { kind, category, year, language, sort,
     // perPage }, filters left out being none; `contentType` "movie" or "series". The page is
     // returned: its StackView.onRemoved tells when it has closed.
+    // "How to Watch" for one title; `forWatchlistItem`: the watchlist's variant.
+    function openAvailability(title, tmdbId, type, forWatchlistItem) {
+        titleActions.openAvailability(title, tmdbId, type, forWatchlistItem ?? false)
+    }
     function openCatalogGrid(title, query, contentType) {
         return pages.push("qrc:/qt/qml/Velmo/Catalog/CatalogGridScreenView.qml",
                           { services: services.browse, title: title, query: query, contentType: contentType })
@@ -88,6 +93,16 @@ ApplicationWindow {
     Component {
         id: playFromPlaylistSheet
         PlayFromPlaylistSheetView {}
+    }
+    Connections {
+        target: titleActions
+        function onAvailabilityRequested(sheet) {
+            availabilitySheet.createObject(window, { controller: sheet, darkMode: root.darkMode }).open()
+        }
+    }
+    Component {
+        id: availabilitySheet
+        StreamingAvailabilitySheetView {}
     }
 
     // Keys no control took move the focus, activate, or go back one page of the stack.

@@ -1,7 +1,8 @@
 // A tap on a catalog title, with the real stores over a temporary data folder and the demo portal:
 // with a sign-in and a saved playlist the title goes on the portal watchlist and the sheet opens on
-// the user's own playlist (whatever the user name and password hold); without, a notice says what
-// is missing; a screen gone meanwhile opens nothing.
+// the user's own playlist (whatever the user name and password hold); without, "How to Watch" opens
+// for a title with a TMDB id and a notice says what is missing for one without; a screen gone
+// meanwhile opens nothing.
 
 #include "blocking_wait.h"
 #include "local_watchlist_item.h"
@@ -141,12 +142,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tmdbId");
         QTest::addColumn<QString>("notice");
         const QString missing = u"Add a playlist login on Home to play, or open a title with TMDB data."_s;
-        const QString elsewhere = u"Where to watch is not available yet."_s;
         QTest::newRow("nothing") << false << false << QString() << missing;
         QTest::newRow("a sign-in without a playlist") << true << false << QString() << missing;
         QTest::newRow("a playlist without a sign-in") << false << true << QString() << missing;
-        QTest::newRow("no sign-in, a TMDB id") << false << true << u"603"_s << elsewhere;
-        QTest::newRow("no playlist, a TMDB id") << true << false << u"603"_s << elsewhere;
+        QTest::newRow("no sign-in, a TMDB id") << false << true << u"603"_s << QString();
+        QTest::newRow("no playlist, a TMDB id") << true << false << u"603"_s << QString();
     }
 
     void tellsWhatIsMissing()
@@ -164,9 +164,16 @@ private Q_SLOTS:
         BrowsePlaybackActions actions;
         actions.setServices(&fixture.services);
         QSignalSpy sheets(&actions, &BrowsePlaybackActions::sheetRequested);
+        QSignalSpy howToWatch(&actions, &BrowsePlaybackActions::availabilityRequested);
         blockingWait(actions.openTitleLikeBrowse(u"Demo Voyage (2024)"_s, knownTitle, tmdbId, u"movie"_s));
         QCOMPARE(actions.notice()->text(), notice);
         QCOMPARE(sheets.count(), 0);
+        QCOMPARE(howToWatch.count(), tmdbId.isEmpty() ? 0 : 1);
+        if (!tmdbId.isEmpty()) {
+            const auto *sheet = howToWatch.at(0).at(0).value<StreamingAvailabilitySheet *>();
+            QCOMPARE(sheet->title(), u"Demo Voyage (2024)"_s);
+            QVERIFY(sheet->loading());
+        }
         QCOMPARE(watchlistOf(_settings, fixture.network, user), QList<qint64>());
     }
 
