@@ -83,15 +83,18 @@ private Q_SLOTS:
     void theCatalogue()
     {
         WatchlistApiService api(_portalSettings, _network);
-        WatchlistResult result = blockingWait(api.listTitles(QString(), 1, u"movie"_s, std::nullopt));
+        WatchlistResult result = blockingWait(api.listTitles(u"english"_s, 1, u"movie"_s, std::nullopt));
         QVERIFY2(result.success, qPrintable(result.error));
         QCOMPARE(result.page, 1);
-        QCOMPARE(result.titles->size(), 7);
+        QCOMPARE(result.titles->size(), 6);
         result = blockingWait(api.listTitles(u" Tamil "_s, 1, QString(), std::nullopt));
         QCOMPARE(titlesOf(result.titles), QStringList{u"Demo Classic"_s});
-        result = blockingWait(api.listTitles(QString(), 2, QString(), std::nullopt));
+        // 8 titles of the playlist and 40 of the back catalogue: 15, 15, 15 and 3.
+        result = blockingWait(api.listTitles(QString(), 4, QString(), std::nullopt));
         QVERIFY(result.success);
-        QCOMPARE(result.page, 2);
+        QCOMPARE(result.page, 4);
+        QCOMPARE(result.titles->size(), 3);
+        result = blockingWait(api.listTitles(QString(), 5, QString(), std::nullopt));
         QVERIFY(result.titles->isEmpty());
         result = blockingWait(api.searchTitles(QString(), 1, u"mirror"_s, QString(), 2020));
         QCOMPARE(titlesOf(result.titles), (QStringList{u"The Slow Mirror"_s, u"The Broken Mirror"_s}));

@@ -18,14 +18,52 @@ constexpr int pageSize = 15;
 
 using DemoTitles::Title;
 
+// The portal's back catalogue: Telugu films and series of earlier years that only this API lists,
+// enough of them to page through. TMDB does not know them.
+const QList<Title> &archive()
+{
+    static const QList<Title> titles = [] {
+        QList<Title> made;
+        for (int i = 1; i <= 40; ++i) {
+            Title title{};
+            title.id = 3000 + i;
+            title.title = u"Demo Archive %1"_s.arg(i, 2, 10, QChar(u'0'));
+            title.type = i % 4 == 0 ? u"series"_s : u"movie"_s;
+            title.year = 2019 - i % 20;
+            title.language = u"telugu"_s;
+            title.poster = i % 2 == 1 ? u"logos/film2.png"_s : QString();
+            made.append(title);
+        }
+        return made;
+    }();
+    return titles;
+}
+
+// Every title the API lists: the demo playlist's, then the back catalogue.
+const QList<Title> &listed()
+{
+    static const QList<Title> titles = DemoTitles::titles() + archive();
+    return titles;
+}
+
+const Title *titleById(qint64 id)
+{
+    for (const Title &title : listed()) {
+        if (title.id == id)
+            return &title;
+    }
+    return nullptr;
+}
+
 QJsonObject recordOf(const Title &title)
 {
     QJsonObject record{{u"id"_s, DemoTitles::numberOrText(title.id, title.id)},
                        {u"title"_s, title.title},
                        {u"type"_s, title.type},
                        {u"year"_s, title.year},
-                       {u"language"_s, title.language},
-                       {u"tmdb_id"_s, title.tmdbId}};
+                       {u"language"_s, title.language}};
+    if (title.tmdbId > 0)
+        record[u"tmdb_id"_s] = title.tmdbId;
     if (!title.poster.isEmpty())
         record[u"poster"_s] = title.poster;
     return record;
@@ -101,7 +139,7 @@ HttpResponse WatchlistPortal::route(const HttpRequest &request, const QString &f
         const QString text = query.queryItemValue(u"q"_s, QUrl::FullyDecoded).trimmed();
         if (action == u"search_titles" && text.isEmpty())
             return error(400, u"Missing search query"_s);
-        for (const Title &title : DemoTitles::titles()) {
+        for (const Title &title : listed()) {
             if (matches(title, query) && title.title.contains(text, Qt::CaseInsensitive))
                 found.append(title);
         }
@@ -123,7 +161,7 @@ HttpResponse WatchlistPortal::route(const HttpRequest &request, const QString &f
             return error(404, u"Content not found"_s);
         QJsonArray records;
         for (const qint64 id : _watchlists.value(user)) {
-            if (const Title *title = DemoTitles::titleById(id); title && matches(*title, query))
+            if (const Title *title = titleById(id); title && matches(*title, query))
                 records.append(recordOf(*title));
         }
         if (fault == u"badrecord")
@@ -141,7 +179,7 @@ HttpResponse WatchlistPortal::changeWatchlist(const HttpRequest &request, bool a
     if (user.isEmpty() || !id.isDouble())
         return error(400, u"Missing parameter"_s);
     const qint64 titleId = qint64(id.toDouble());
-    if (!DemoTitles::titleById(titleId))
+    if (!titleById(titleId))
         return error(404, u"Content not found"_s);
     QList<qint64> &watchlist = _watchlists[user];
     QJsonObject answer{{u"success"_s, true}};
