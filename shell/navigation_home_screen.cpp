@@ -38,6 +38,8 @@ QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
         return QUrl(u"qrc:/qt/qml/Velmo/Browse/VelmoHomeScreenView.qml"_s);
     case EPGSEARCH:
         return QUrl(u"qrc:/qt/qml/Velmo/Guide/EpgSearchScreenView.qml"_s);
+    case WATCHLIST:
+        return QUrl(u"qrc:/qt/qml/Velmo/WatchlistScreens/WatchlistScreenView.qml"_s);
     case MOVIES:
         return QUrl(u"qrc:/qt/qml/Velmo/Catalog/MoviesScreenView.qml"_s);
     case SERIES:
