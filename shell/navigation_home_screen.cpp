@@ -40,6 +40,8 @@ QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
         return QUrl(u"qrc:/qt/qml/Velmo/Guide/EpgSearchScreenView.qml"_s);
     case WATCHLIST:
         return QUrl(u"qrc:/qt/qml/Velmo/WatchlistScreens/WatchlistScreenView.qml"_s);
+    case MY_WATCHLIST:
+        return QUrl(u"qrc:/qt/qml/Velmo/WatchlistScreens/MyWatchlistScreenView.qml"_s);
     case MOVIES:
         return QUrl(u"qrc:/qt/qml/Velmo/Catalog/MoviesScreenView.qml"_s);
     case SERIES:

@@ -24,7 +24,8 @@ Rectangle {
         // Each screen that has landed gets its layer's services; the others have none yet.
         const properties = { title: navigation.screenTitle }
         if (navigation.drawerIndex === NavigationHomeScreen.HOME || navigation.drawerIndex === NavigationHomeScreen.MOVIES
-                || navigation.drawerIndex === NavigationHomeScreen.SERIES || navigation.drawerIndex === NavigationHomeScreen.WATCHLIST)
+                || navigation.drawerIndex === NavigationHomeScreen.SERIES || navigation.drawerIndex === NavigationHomeScreen.WATCHLIST
+                || navigation.drawerIndex === NavigationHomeScreen.MY_WATCHLIST)
             properties.services = view.services.browse
         else if (navigation.drawerIndex === NavigationHomeScreen.EPGSEARCH)
             properties.services = view.services.guide
