@@ -34,13 +34,16 @@ StreamingAvailabilitySheet::StreamingAvailabilitySheet(const Settings &settings,
     : QObject(parent)
     , _title(std::move(title))
     , _variant(variant)
-    , _service(settings, network, timeouts)
     , _offers(variant == Variant::Watchlist)
+    , _service(settings, network, timeouts)
 {
 }
 
-// The lookup in flight ends, cancelled, with the service.
-StreamingAvailabilitySheet::~StreamingAvailabilitySheet() = default;
+// The lookup in flight ends, cancelled, with the service, and finds the sheet closed.
+StreamingAvailabilitySheet::~StreamingAvailabilitySheet()
+{
+    _closed = true;
+}
 
 QString StreamingAvailabilitySheet::errorHint() const
 {

@@ -89,7 +89,6 @@ private:
 
     const Title _title;
     const Variant _variant;
-    StreamingAvailabilityService _service;
     bool _opened = false;
     bool _closed = false;
     bool _loading = true;
@@ -98,6 +97,8 @@ private:
     QVariantList _countries;
     QString _selectedCountry = QStringLiteral("us");
     StreamingOffersModel _offers;
+    // Last, so that it goes first: the lookup it cancels then ends while the rest is still there.
+    StreamingAvailabilityService _service;
 };
 
 // The flag of a two-letter country code: each letter as its regional indicator symbol.

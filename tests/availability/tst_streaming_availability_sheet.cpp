@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -225,6 +226,22 @@ private Q_SLOTS:
         QCOMPARE(sheet.errorHint(), hint);
         QVERIFY(!sheet.hasOffers());
         QCOMPARE(!server.requests.isEmpty(), asks);
+    }
+
+    // A sheet deleted while its lookup waits for an answer ends it, and nothing of it is shown.
+    void deletedWhileLooking()
+    {
+        QTcpServer silent; // takes the request and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        Settings settings;
+        settings.streamingAvailabilityBaseUrl = u"http://127.0.0.1:%1/sa"_s.arg(silent.serverPort());
+        settings.tmdbApiBaseUrl = u"http://127.0.0.1:%1/3"_s.arg(silent.serverPort());
+        auto *sheet = new Sheet(settings, _network, {u"The Matrix"_s, u"603"_s, u"movie"_s}, Sheet::Variant::Browse);
+        QSignalSpy result(sheet, &Sheet::resultChanged);
+        sheet->open();
+        QTRY_VERIFY(silent.hasPendingConnections());
+        delete sheet;
+        QCOMPARE(result.count(), 0);
     }
 
     // A sheet closed before the answer shows nothing of it.

@@ -46,8 +46,10 @@ ContentSourcesSheet::ContentSourcesSheet(const Settings &settings, HttpClient ht
 {
 }
 
+// The download in flight ends, cancelled, and finds the sheet closed.
 ContentSourcesSheet::~ContentSourcesSheet()
 {
+    _closed = true;
     _transfer->cancel();
 }
 
