@@ -8,11 +8,11 @@
 #include "catalog_requests.h"
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
+#include "tests/support/unreachable_proxy.h"
 
 #include <QAbstractItemModelTester>
 #include <QNetworkProxy>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,16 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const CatalogFeedQuery shelf{u"movies"_s, std::nullopt, std::nullopt, 202, std::nullopt, 20};
-
-// A proxy on a port nobody listens on: every new request fails, as on a network that has gone.
-QNetworkProxy unreachableProxy()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, port);
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "local_watchlist_item.h"
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
+#include "tests/support/unreachable_proxy.h"
 #include "watchlist_api_service.h"
 #include "watchlist_screen.h"
 
@@ -17,7 +18,6 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -25,16 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A proxy on a port nobody listens on: every new request fails, as on a network that has gone.
-QNetworkProxy unreachableProxy()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, port);
-}
 
 QString actionOf(const QNetworkReply *reply)
 {
@@ -217,13 +207,20 @@ private Q_SLOTS:
         s.screen.changeYear(2020);
         s.screen.changeLanguage(u"tamil"_s);
         s.screen.changeType(u"series"_s);
-        // When each answer arrives, the earlier ones have been handled: none of them may have
-        // ended the load or put titles in the list.
+        // When an answer arrives, those that came before it have been handled: until the last
+        // filter's own answer has come, none of them may have ended the load or put titles in the
+        // list.
         QList<std::pair<bool, int>> seen;
-        connect(&s.fixture.network, &QNetworkAccessManager::finished, &s.screen, [&] {
-            seen.append({s.screen.loading(), s.screen.titles()->count()});
+        bool lastAnswered = false;
+        int answers = 0;
+        connect(&s.fixture.network, &QNetworkAccessManager::finished, &s.screen, [&](QNetworkReply *reply) {
+            ++answers;
+            if (!lastAnswered)
+                seen.append({s.screen.loading(), s.screen.titles()->count()});
+            lastAnswered = lastAnswered || QUrlQuery(reply->url()).queryItemValue(u"type"_s) == u"series"_s;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(seen.size() == 4 && !s.screen.loading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(answers == 4 && !s.screen.loading(), 20000);
+        QVERIFY(!seen.isEmpty());
         for (const auto &[loading, count] : std::as_const(seen)) {
             QVERIFY(loading);
             QCOMPARE(count, 0);
@@ -290,6 +287,8 @@ private Q_SLOTS:
         QVERIFY(!marked());
         QCOMPARE(store.getItemIds(), QSet<qint64>());
         QTRY_COMPARE_WITH_TIMEOUT(s.screen.notice()->text(), removed, 20000);
+        // A removal the portal confirmed waits for no sync; one it did not hear of, for the next.
+        QCOMPARE(store.pendingRemovals(), synced ? QList<qint64>() : QList<qint64>{104});
         s.fixture.network.setProxy(QNetworkProxy::NoProxy);
         if (!user.isEmpty())
             QCOMPARE(portalWatchlistOf(s, user), QList<qint64>());

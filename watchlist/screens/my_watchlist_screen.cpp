@@ -51,7 +51,10 @@ void MyWatchlistScreen::setServices(BrowseServices *services)
 
 void MyWatchlistScreen::start(QCoro::Task<void> task)
 {
-    startDetached(this, std::move(task), [this](const QString &message) { _notice.show(message); });
+    startDetached(this, std::move(task), [this](const QString &message) {
+        setSyncing(false);
+        _notice.show(message);
+    });
 }
 
 QVariantList MyWatchlistScreen::typeChoices() const

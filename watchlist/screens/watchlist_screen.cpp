@@ -295,7 +295,11 @@ QCoro::Task<void> WatchlistScreen::_removeFromWatchlist(QJsonObject record)
         co_return;
     }
     QPointer<WatchlistScreen> self(this);
+    LocalWatchlistStore &store = _services->watchlist().store();
     const WatchlistResult result = co_await _api->removeFromWatchlist(id, *user);
+    // A removal the portal confirmed is not sent again by the next sync.
+    if (result.success)
+        store.confirmRemoval(id);
     if (!self)
         co_return;
     _notice.show(result.success ? u"Removed from watchlist"_s : u"Removed locally"_s);
