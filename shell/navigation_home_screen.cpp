@@ -32,7 +32,6 @@ QString NavigationHomeScreen::titleOf(DrawerIndex index)
 
 QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
 {
-    // Each main screen's view replaces the placeholder here as its screen lands.
     switch (index) {
     case HOME:
         return QUrl(u"qrc:/qt/qml/Velmo/Browse/VelmoHomeScreenView.qml"_s);
@@ -50,9 +49,8 @@ QUrl NavigationHomeScreen::sourceOf(DrawerIndex index)
         return QUrl(u"qrc:/qt/qml/Velmo/Favourites/MyChannelsScreenView.qml"_s);
     case Testing:
         return QUrl(u"qrc:/qt/qml/Velmo/Downloads/VelmoOfflineScreenView.qml"_s);
-    default:
-        return QUrl(u"qrc:/qt/qml/Velmo/MainScreenPlaceholder.qml"_s);
     }
+    return {};
 }
 
 void NavigationHomeScreen::changeIndex(DrawerIndex index)

@@ -21,18 +21,17 @@ Rectangle {
     }
 
     function loadScreen() {
-        // Each screen that has landed gets its layer's services; the others have none yet.
+        // Each screen gets its layer's services: the guide's, the favourites', the downloads', or
+        // those of browsing (home, catalog and watchlist screens).
         const properties = { title: navigation.screenTitle }
-        if (navigation.drawerIndex === NavigationHomeScreen.HOME || navigation.drawerIndex === NavigationHomeScreen.MOVIES
-                || navigation.drawerIndex === NavigationHomeScreen.SERIES || navigation.drawerIndex === NavigationHomeScreen.WATCHLIST
-                || navigation.drawerIndex === NavigationHomeScreen.MY_WATCHLIST)
-            properties.services = view.services.browse
-        else if (navigation.drawerIndex === NavigationHomeScreen.EPGSEARCH)
+        if (navigation.drawerIndex === NavigationHomeScreen.EPGSEARCH)
             properties.services = view.services.guide
         else if (navigation.drawerIndex === NavigationHomeScreen.MY_CHANNELS)
             properties.services = view.services.favorites
         else if (navigation.drawerIndex === NavigationHomeScreen.Testing)
             properties.services = view.services.downloads
+        else
+            properties.services = view.services.browse
         screen.setSource(navigation.screenSource, properties)
     }
 

@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(stack);
         for (int i = 0; i < pushes; ++i) {
             QQmlExpression push(qmlContext(stack), stack,
-                                u"push('qrc:/qt/qml/Velmo/MainScreenPlaceholder.qml', { title: 'Page' })"_s);
+                                u"push(Qt.createQmlObject('import QtQuick; Item {}', this))"_s);
             push.evaluate();
             QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
         }
