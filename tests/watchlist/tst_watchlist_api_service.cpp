@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(result.page, 1);
         QCOMPARE(result.titles->size(), 6);
         result = blockingWait(api.listTitles(u" Tamil "_s, 1, QString(), std::nullopt));
-        QCOMPARE(titlesOf(result.titles), QStringList{u"Demo Classic"_s});
+        QCOMPARE(titlesOf(result.titles), QStringList{u"Demo Classic (1999)"_s});
         // 8 titles of the playlist and 40 of the back catalogue: 15, 15, 15 and 3.
         result = blockingWait(api.listTitles(QString(), 4, QString(), std::nullopt));
         QVERIFY(result.success);
@@ -97,13 +97,13 @@ private Q_SLOTS:
         result = blockingWait(api.listTitles(QString(), 5, QString(), std::nullopt));
         QVERIFY(result.titles->isEmpty());
         result = blockingWait(api.searchTitles(QString(), 1, u"mirror"_s, QString(), 2020));
-        QCOMPARE(titlesOf(result.titles), (QStringList{u"The Slow Mirror"_s, u"The Broken Mirror"_s}));
+        QCOMPARE(titlesOf(result.titles), (QStringList{u"The Slow Mirror (2020)"_s, u"The Broken Mirror (2020)"_s}));
         result = blockingWait(api.searchTitles(QString(), 1, QString(), QString(), std::nullopt));
         QCOMPARE(result.success, false);
         QCOMPARE(result.error, u"Missing search query"_s);
         QCOMPARE(result.titles, QJsonArray());
         result = blockingWait(api.getLatestReleases());
-        QCOMPARE(titlesOf(result.titles), (QStringList{u"Demo Film One"_s, u"Demo Voyage"_s, u"Demo Show"_s}));
+        QCOMPARE(titlesOf(result.titles), (QStringList{u"Demo Film One (2023)"_s, u"Demo Voyage (2024)"_s, u"Demo Show"_s}));
     }
 
     void aUsersWatchlist()
@@ -114,14 +114,14 @@ private Q_SLOTS:
         QVERIFY2(result.success, qPrintable(result.error));
         QCOMPARE(result.message, u"Added to library"_s);
         blockingWait(api.addToWatchlist(104, user));
-        QCOMPARE(titlesOf(blockingWait(api.getUserWatchlist(user)).titles), (QStringList{u"Demo Show"_s, u"Demo Voyage"_s}));
+        QCOMPARE(titlesOf(blockingWait(api.getUserWatchlist(user)).titles), (QStringList{u"Demo Show"_s, u"Demo Voyage (2024)"_s}));
         QCOMPARE(titlesOf(blockingWait(api.getUserWatchlist(user, u"series"_s)).titles), QStringList{u"Demo Show"_s});
 
         result = blockingWait(api.removeFromWatchlist(201, user));
         QVERIFY(result.success);
         QCOMPARE(result.message, u"Removed from library"_s);
         QCOMPARE(result.deleted, QJsonValue(1));
-        QCOMPARE(titlesOf(blockingWait(api.getUserWatchlist(user)).titles), QStringList{u"Demo Voyage"_s});
+        QCOMPARE(titlesOf(blockingWait(api.getUserWatchlist(user)).titles), QStringList{u"Demo Voyage (2024)"_s});
 
         result = blockingWait(api.addToWatchlist(9999, user));
         QCOMPARE(result.error, u"Content not found"_s);

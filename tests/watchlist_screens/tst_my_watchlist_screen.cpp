@@ -10,6 +10,7 @@
 #include "my_watchlist_screen.h"
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
+#include "tests/support/unreachable_proxy.h"
 #include "watchlist_api_service.h"
 
 #include <QAbstractItemModelTester>
@@ -19,7 +20,6 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -30,16 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A proxy on a port nobody listens on: every new request fails, as on a network that has gone.
-QNetworkProxy unreachableProxy()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, port);
-}
-
 QJsonObject record(qint64 id, const QString &title, const QString &type)
 {
     return {{u"id"_s, id},           {u"title"_s, title},
@@ -47,7 +37,7 @@ QJsonObject record(qint64 id, const QString &title, const QString &type)
             {u"poster"_s, u"posters/%1.png"_s.arg(id)}, {u"tmdb_id"_s, 900000 + id}};
 }
 
-const QJsonObject voyage = record(104, u"Demo Voyage"_s, u"movie"_s);
+const QJsonObject voyage = record(104, u"Demo Voyage (2024)"_s, u"movie"_s);
 const QJsonObject show = record(201, u"Demo Show"_s, u"series"_s);
 
 } // namespace
@@ -152,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(s.screen.contentSyncId(), user);
         QCOMPARE(s.screen.isContentSyncEnabled(), enabled);
         QCOMPARE(s.screen.hasError(), false);
-        QCOMPARE(s.titles(), (QStringList{u"Demo Voyage"_s, u"Demo Show"_s}));
+        QCOMPARE(s.titles(), (QStringList{u"Demo Voyage (2024)"_s, u"Demo Show"_s}));
         QCOMPARE(s.at(0, MyWatchlistItemsModel::TypeLabelRole), u"MOVIE"_s);
         QCOMPARE(s.at(1, MyWatchlistItemsModel::TypeLabelRole), u"SERIES"_s);
         QCOMPARE(s.at(0, MyWatchlistItemsModel::YearRole), u"2024"_s);
@@ -170,7 +160,7 @@ private Q_SLOTS:
     // The chips only change what is shown: nothing is read again or asked of the portal.
     void theTypeFilter()
     {
-        Screen s(_settings, u"mywl-filter"_s, true, {voyage, record(101, u"Demo Film One"_s, u"movie"_s)});
+        Screen s(_settings, u"mywl-filter"_s, true, {voyage, record(101, u"Demo Film One (2023)"_s, u"movie"_s)});
         s.open();
         const QStringList actions = s.actions;
         QSignalSpy states(&s.screen, &MyWatchlistScreen::stateChanged);
@@ -178,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(s.screen.typeFilter(), u"series"_s);
         QCOMPARE(s.screen.items()->count(), 0);
         s.screen.changeType(u"movie"_s);
-        QCOMPARE(s.titles(), (QStringList{u"Demo Voyage"_s, u"Demo Film One"_s}));
+        QCOMPARE(s.titles(), (QStringList{u"Demo Voyage (2024)"_s, u"Demo Film One (2023)"_s}));
         s.screen.changeType(u"all"_s);
         QCOMPARE(s.screen.items()->count(), 2);
         QCOMPARE(states.count(), 0);
@@ -196,7 +186,7 @@ private Q_SLOTS:
         QSignalSpy syncing(&s.screen, &MyWatchlistScreen::syncingChanged);
         s.open();
         QCOMPARE(syncing.count(), 2);
-        QCOMPARE(s.titles(), (QStringList{u"Demo Voyage"_s, u"Demo Film One"_s, u"Demo Show"_s}));
+        QCOMPARE(s.titles(), (QStringList{u"Demo Voyage (2024)"_s, u"Demo Film One (2023)"_s, u"Demo Show"_s}));
         for (int row = 0; row < 3; ++row)
             QCOMPARE(s.at(row, MyWatchlistItemsModel::UnsyncedRole).toBool(), false);
         QCOMPARE(portalWatchlistOf(s, user), (QList<qint64>{101, 104, 201}));
@@ -254,7 +244,7 @@ private Q_SLOTS:
         if (signedIn)
             addToPortal(s, user, {104});
         s.open();
-        QCOMPARE(s.titles(), QStringList{u"Demo Voyage"_s});
+        QCOMPARE(s.titles(), QStringList{u"Demo Voyage (2024)"_s});
         if (!portalReachable)
             s.fixture.network.setProxy(unreachableProxy());
         LocalWatchlistStore &store = s.fixture.watchlist.store();
@@ -294,7 +284,7 @@ private Q_SLOTS:
         s.open();
         QSignalSpy sheets(&s.screen, &MyWatchlistScreen::contentSourcesRequested);
         QSignalSpy availability(&s.screen, &MyWatchlistScreen::availabilityRequested);
-        const QVariantList voyageAvailability{u"Demo Voyage"_s, u"900104"_s, u"movie"_s};
+        const QVariantList voyageAvailability{u"Demo Voyage (2024)"_s, u"900104"_s, u"movie"_s};
 
         QTest::ignoreMessage(QtDebugMsg, "=== WATCHLIST ITEM TAPPED ===");
         QTest::ignoreMessage(QtDebugMsg, sources ? "Showing CONTENT SOURCES sheet (logged in)"
@@ -303,7 +293,7 @@ private Q_SLOTS:
         if (sources) {
             QVERIFY(sheets.wait(20000));
             auto *sheet = sheets.at(0).at(0).value<ContentSourcesSheet *>();
-            QCOMPARE(sheet->title(), u"Demo Voyage"_s);
+            QCOMPARE(sheet->title(), u"Demo Voyage (2024)"_s);
             const QString ownPlaylist = s.fixture.services.portalUsers().personalPlaylist(user, u"demo-password"_s);
             QCOMPARE(sheet->playlistUrl().value_or(QString()), ownPlaylist);
             QCOMPARE(availability.count(), 0);

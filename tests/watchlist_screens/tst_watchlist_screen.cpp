@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(s.screen.hasError(), false);
         QCOMPARE(s.screen.titles()->count(), WatchlistScreen::pageSize);
         QVERIFY(s.screen.hasMore());
-        QCOMPARE(s.titleAt(0), u"Demo Film One"_s);
+        QCOMPARE(s.titleAt(0), u"Demo Film One (2023)"_s);
         // The titles of 2023 and later.
         QCOMPARE(s.screen.latestReleases()->count(), 3);
         QCOMPARE(s.screen.hasLatestError(), false);
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!s.screen.loading(), 20000);
         QCOMPARE(s.screen.year(), 2020);
         // The two mirrors of 2020 and the archive's titles of that year.
-        QCOMPARE(s.titleAt(0), u"The Slow Mirror"_s);
+        QCOMPARE(s.titleAt(0), u"The Slow Mirror (2020)"_s);
         s.screen.changeType(u"series"_s);
         s.screen.changeLanguage(u"telugu"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!s.screen.loading(), 20000);
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QFETCH(bool, synced);
         Screen s(_settings, user, withPlaylist);
         s.open();
-        const int row = rowOf(s, u"Demo Voyage"_s);
+        const int row = rowOf(s, u"Demo Voyage (2024)"_s);
         QVERIFY(row >= 0);
         const auto marked = [&] {
             return s.screen.titles()->data(s.screen.titles()->index(row), WatchlistTitlesModel::InWatchlistRole).toBool();
@@ -302,23 +302,27 @@ private Q_SLOTS:
     void whatATapOpens_data()
     {
         QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QVariant>("tmdbId");
-        QTest::newRow("signed in") << u"wl-tap"_s << u"Demo Archive 01"_s << true << QVariant::fromValue(nullptr);
-        QTest::newRow("a TMDB id") << QString() << u"Demo Voyage"_s << true << QVariant(u"900104"_s);
-        QTest::newRow("neither") << QString() << u"Demo Archive 01"_s << false << QVariant::fromValue(nullptr);
+        const QString archived = u"Demo Archive 01 (2018)"_s;
+        QTest::newRow("signed in") << u"wl-tap"_s << u"Archive 01"_s << archived << true << QVariant::fromValue(nullptr);
+        QTest::newRow("a TMDB id") << QString() << u"Voyage"_s << u"Demo Voyage (2024)"_s << true
+                                   << QVariant(u"900104"_s);
+        QTest::newRow("neither") << QString() << u"Archive 01"_s << archived << false << QVariant::fromValue(nullptr);
     }
     void whatATapOpens()
     {
         QFETCH(QString, user);
+        QFETCH(QString, search);
         QFETCH(QString, title);
         QFETCH(bool, opens);
         QFETCH(QVariant, tmdbId);
         Screen s(_settings, user);
         s.open();
-        s.screen.searchTextChanged(title);
-        QTRY_VERIFY_WITH_TIMEOUT(s.screen.searchQuery() == title && !s.screen.loading(), 20000);
+        s.screen.searchTextChanged(search);
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.searchQuery() == search && !s.screen.loading(), 20000);
         QCOMPARE(s.screen.titles()->count(), 1);
         const QVariantMap action = s.screen.titleAction(false, 0);
         QCOMPARE(action.value(u"opens"_s).toBool(), opens);

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTRY_VERIFY(drawer->isOpen() && drawer->scrollPosition() == 0);
         click(_window, find(_window, u"drawerEntry_%1"_s.arg(int(NavigationHomeScreen::WATCHLIST))));
         QTRY_VERIFY((_screen = find(_window, u"watchlistScreen"_s)) && !drawer->isOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(card(u"Demo Film One"_s), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"Demo Film One (2023)"_s), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!shown(_screen, u"latestStrip"_s).isEmpty(), 20000);
         QCOMPARE(find(_screen, u"latestCount"_s)->property("text").toString(), u"3"_s);
     }
@@ -101,12 +101,12 @@ private Q_SLOTS:
     void aTypeChipFiltersTheList()
     {
         click(_window, find(_screen, u"typeChip_series"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(card(u"Demo Show"_s) && !card(u"Demo Film One"_s), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"Demo Show"_s) && !card(u"Demo Film One (2023)"_s), 20000);
         const QStringList types = propertyOf(cards(), "typeLabel");
         QVERIFY(!types.isEmpty());
         QCOMPARE(types.filter(u"SERIES"_s).size(), types.size());
         click(_window, find(_screen, u"typeChip_all"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(card(u"Demo Voyage"_s), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"Demo Voyage (2024)"_s), 20000);
     }
 
     void searchingNarrowsTheList()
@@ -114,12 +114,12 @@ private Q_SLOTS:
         click(_window, find(_screen, u"watchlistSearchField"_s));
         for (const char key : "voyage"_ba)
             QTest::keyClick(_window, key);
-        QTRY_COMPARE_WITH_TIMEOUT(propertyOf(cards(), "title"), QStringList{u"Demo Voyage"_s}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(propertyOf(cards(), "title"), QStringList{u"Demo Voyage (2024)"_s}, 20000);
     }
 
     void theBookmarkAddsToTheWatchlist()
     {
-        QQuickItem *bookmark = find(card(u"Demo Voyage"_s), u"watchlistBookmark"_s);
+        QQuickItem *bookmark = find(card(u"Demo Voyage (2024)"_s), u"watchlistBookmark"_s);
         QCOMPARE(bookmark->property("tip").toString(), u"Add to watchlist"_s);
         click(_window, bookmark);
         QTRY_COMPARE(find(_screen, u"watchlistNotice"_s)->property("text").toString(), u"Added to local watchlist"_s);
@@ -130,14 +130,14 @@ private Q_SLOTS:
     // Without a sign-in, a title with TMDB data shows where it streams.
     void aTapShowsHowToWatch()
     {
-        click(_window, card(u"Demo Voyage"_s));
+        click(_window, card(u"Demo Voyage (2024)"_s));
         QQuickItem *panels = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((panels = find(_window, u"availabilityPanels"_s)) && panels->isVisible(), 20000);
         // Clicks reach the sheet once it has slid in.
         QTRY_VERIFY(_window->findChild<QObject *>(u"streamingAvailabilitySheet"_s)->property("opened").toBool());
         QVERIFY(findText(_window->contentItem(), u"How to Watch"_s));
         QQuickItem *sheetItem = find(_window, u"availabilityTitle"_s);
-        QCOMPARE(sheetItem->property("text").toString(), u"Demo Voyage"_s);
+        QCOMPARE(sheetItem->property("text").toString(), u"Demo Voyage (2024)"_s);
         // In the United States: one tile for the service that rents, sells and streams it.
         QTRY_COMPARE(propertyOf(shown(panels, u"streamingOfferTile"_s), "serviceName").size(), 2);
         QCOMPARE(propertyOf(shown(panels, u"streamingOfferTile"_s), "typeName"), (QStringList{u"Stream"_s, u"Stream"_s}));

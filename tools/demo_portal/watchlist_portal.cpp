@@ -55,10 +55,17 @@ const Title *titleById(qint64 id)
     return nullptr;
 }
 
+// Films are named with their year, as the portal writes them (and as the playlist names most of
+// them: "Demo Voyage (2024)"); series by name alone.
+QString nameOf(const Title &title)
+{
+    return title.type == u"movie" ? u"%1 (%2)"_s.arg(title.title).arg(title.year) : title.title;
+}
+
 QJsonObject recordOf(const Title &title)
 {
     QJsonObject record{{u"id"_s, DemoTitles::numberOrText(title.id, title.id)},
-                       {u"title"_s, title.title},
+                       {u"title"_s, nameOf(title)},
                        {u"type"_s, title.type},
                        {u"year"_s, title.year},
                        {u"language"_s, title.language}};

@@ -12,8 +12,8 @@ namespace DemoPortalDetail {
 
 // The portal's watchlist API at "/kodi/watchlistapi/api.php": the catalogue of the demo
 // playlist's films and series (DemoTitles) and of a back catalogue of 40 Telugu titles without
-// TMDB ids (listed by type, language and year, 15 to a page; searched by title; the latest
-// releases) and each user's watchlist (kept while the portal runs). Every answer
+// TMDB ids (films named with their year; listed by type, language and year, 15 to a page;
+// searched by title; the latest releases) and each user's watchlist (kept while the portal runs). Every answer
 // is JSON with a JSON content type. The user "nobody" has no watchlist (404).
 //
 // Its faults, at "/test/watchlist/FAULT/kodi/watchlistapi/api.php": "fail" (500), "malformed"
