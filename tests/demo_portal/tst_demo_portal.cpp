@@ -67,6 +67,7 @@ private Q_SLOTS:
     void statusRoute_data();
     void statusRoute();
     void faultPlaylists();
+    void requestsAreCountedByPath();
     void popularChannels_data();
     void popularChannels();
     void truncatedBodyIsAnError();
@@ -270,6 +271,28 @@ void TestDemoPortal::faultPlaylists()
     QCOMPARE(body.count("#EXTINF:"), 3);
     QCOMPARE(body.count('\n'), 7);
     QCOMPARE(body.count("\r\n"), 7);
+}
+
+void TestDemoPortal::requestsAreCountedByPath()
+{
+    const auto counts = [&] {
+        const auto reply = fetch(_network, QNetworkRequest(http(u"/test/requests"_s)));
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    };
+    QCOMPARE(statusOf(*fetch(_network, QNetworkRequest(http(u"/test/requests/reset"_s)))), 200);
+    QCOMPARE(counts(), QJsonObject());
+
+    // The query is not part of the path; answers that fail are requests all the same.
+    (void)fetch(_network, QNetworkRequest(http(u"/abc123.m3u"_s)));
+    (void)fetch(_network, https(u"/abc123.m3u?again=1"_s));
+    (void)fetch(_network, QNetworkRequest(http(u"/test/status/503"_s)));
+    const QJsonObject expected{{u"/abc123.m3u"_s, 2}, {u"/test/status/503"_s, 1}};
+    QCOMPARE(counts(), expected);
+    // Reading them counts nothing.
+    QCOMPARE(counts(), expected);
+
+    QCOMPARE(statusOf(*fetch(_network, QNetworkRequest(http(u"/test/requests/reset"_s)))), 200);
+    QCOMPARE(counts(), QJsonObject());
 }
 
 void TestDemoPortal::popularChannels_data()

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,13 @@ constexpr QByteArrayView m3uType = "audio/mpegurl";
 // "/test/slow/media/...": slower than any generated film or episode plays (the leanest, the
 // plain film, needs about 17 KiB/s), so that a player keeps waiting for data now and then.
 constexpr qint64 slowMediaBytesPerSecond = 12 * 1024;
+
+// "/test/requests" and "/test/requests/reset": reading the counts does not change them.
+bool isRequestLog(const QStringList &segments)
+{
+    return (segments.size() == 2 || (segments.size() == 3 && segments[2] == u"reset")) && segments[0] == u"test"
+        && segments[1] == u"requests";
+}
 
 HttpResponse playlistResponse(QByteArray body)
 {
@@ -67,6 +76,8 @@ QByteArray PortalRouter::demoPlaylist(int entryLimit, bool windowsStyle) const
 HttpResponse PortalRouter::route(const HttpRequest &request)
 {
     const QStringList &segments = request.pathSegments();
+    if (!isRequestLog(segments))
+        ++_requestsByPath[u'/' + segments.join(u'/')];
     const bool takesPost = EpgSearchPortal::takesForm(segments) || WatchlistPortal::isEndpoint(segments)
         || (segments.size() > 3 && segments[0] == u"test" && segments[1] == u"watchlist"
             && WatchlistPortal::isEndpoint(segments.sliced(3)));
@@ -110,6 +121,7 @@ HttpResponse PortalRouter::routePath(const QStringList &segments, const HttpRequ
                              u"          DIGEST, TOKEN and KEY are made at each start: see the portal's env file\n"
                              u"Remote faults: /test/PARTY/FAULT/PATH with PARTY one of %3 and FAULT one of fail, "
                              u"malformed, slow\n"
+                             u"Requests: /test/requests (the requests of each path, as JSON), /test/requests/reset\n"
                              u"Faults:   /test/...\n"
                              u"Download: /test/dl/SWITCHES/media/..., /test/dl/SWITCHES/blob/SIZE.bin, "
                              u"/test/dl/count, /test/dl/reset\n"
@@ -171,6 +183,12 @@ HttpResponse PortalRouter::routeTest(const QStringList &segments, const HttpRequ
 {
     if (segments.size() >= 2 && segments[1] == u"dl")
         return _downloadLab.route(segments.sliced(2), request);
+    if (isRequestLog(segments)) {
+        if (segments.size() == 2)
+            return requestCounts();
+        _requestsByPath.clear();
+        return HttpResponse::text(200, "Request counts reset\n");
+    }
     if (segments.size() > 3 && segments[1] == u"watchlist" && WatchlistPortal::isEndpoint(segments.sliced(3)))
         return _watchlist.route(request, segments[2]);
     if (std::optional<HttpResponse> fault = remoteFault(segments))
@@ -238,6 +256,14 @@ std::optional<HttpResponse> PortalRouter::remoteFault(const QStringList &segment
         }
     }
     return std::nullopt;
+}
+
+HttpResponse PortalRouter::requestCounts() const
+{
+    QJsonObject counts;
+    for (auto count = _requestsByPath.cbegin(); count != _requestsByPath.cend(); ++count)
+        counts.insert(count.key(), count.value());
+    return HttpResponse::content(200, "application/json", QJsonDocument(counts).toJson(QJsonDocument::Compact));
 }
 
 HttpResponse PortalRouter::guideResponse(const QString &fault) const

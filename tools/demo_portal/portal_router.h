@@ -17,6 +17,7 @@
 #include "tmdb_images.h"
 #include "watchlist_portal.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -32,7 +33,13 @@ namespace DemoPortalDetail {
 // pictures, and the fault-injection routes under "/test/", the download test area among them.
 // Everything else is 404. Holds the portal's state: the download area's counts, and whether
 // "/test/live/stall" has stalled the live channels (until "/test/live/resume"). Their playlists
-// then stop advancing and their segments are held without an answer.
+// then stop advancing and their segments are held without an answer. It also counts the requests
+// of each path, so that a test or benchmark can tell what a client asked for (a grid opened again
+// should take its posters from its cache):
+//   /test/requests        {"/media/art/poster/10001.png": 2, ...}: the requests of each path, its
+//                         query left out, since the start or the last reset; these two routes
+//                         are not counted
+//   /test/requests/reset  back to none
 class PortalRouter
 {
 public:
@@ -63,6 +70,7 @@ private:
     [[nodiscard]] std::optional<HttpResponse> remoteFault(const QStringList &segments) const;
     // The programme guide at "/yourls/epg", or one of its faults (empty: none).
     [[nodiscard]] HttpResponse guideResponse(const QString &fault) const;
+    [[nodiscard]] HttpResponse requestCounts() const;
     [[nodiscard]] HttpResponse routeLive(const QStringList &segments, const HttpRequest &request) const;
     // A file of the media folder by its relative path pieces.
     [[nodiscard]] HttpResponse serveMediaFile(const QStringList &pieces, const HttpRequest &request) const;
@@ -84,6 +92,7 @@ private:
     TmdbImages _tmdbImages;
     StreamingAvailabilityApi _availability;
     const QList<RemoteFake *> _remoteFakes;
+    QHash<QString, qint64> _requestsByPath;
 };
 
 } // namespace DemoPortalDetail
