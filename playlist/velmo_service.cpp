@@ -1,5 +1,6 @@
 #include "velmo_service.h"
 
+#include "local_playlist_address.h"
 #include "m3u_parser.h"
 #include "playlist_error.h"
 #include "text_whitespace.h"
@@ -9,6 +10,8 @@
 #include <QCoroFuture>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,28 @@ VelmoPlaylist itemsOrThrow(M3uParser::Result result)
     return VelmoPlaylist(std::move(result.data));
 }
 
+// A local playlist is read and parsed off the user-interface thread, from disk every time.
+QCoro::Task<VelmoPlaylist> readLocalPlaylist(QString path, QString mediaBaseUrl)
+{
+    struct Outcome
+    {
+        VelmoPlaylist playlist;
+        std::optional<PlaylistError> error;
+    };
+    auto read = [path, mediaBaseUrl]() -> Outcome {
+        try {
+            return {VelmoService::loadPlaylistFile(path, mediaBaseUrl), std::nullopt};
+        } catch (const PlaylistError &error) {
+            return {{}, error};
+        }
+    };
+    QFuture<Outcome> reading = QtConcurrent::run(std::move(read));
+    Outcome outcome = co_await reading;
+    if (outcome.error)
+        throw *outcome.error;
+    co_return std::move(outcome.playlist);
+}
+
 } // namespace
 
 QString VelmoService::buildPlaylistUrl(const Settings &settings, const QString &input)
@@ -28,7 +53,7 @@ QString VelmoService::buildPlaylistUrl(const Settings &settings, const QString &
     const QString trimmed = TextWhitespace::trimmed(input);
     if (trimmed.isEmpty())
         throw PlaylistError(PlaylistError::Kind::Argument, u"Input cannot be empty"_s);
-    if (trimmed.startsWith(u"http://"_s) || trimmed.startsWith(u"https://"_s))
+    if (trimmed.startsWith(u"http://"_s) || trimmed.startsWith(u"https://"_s) || LocalPlaylistAddress::isLocal(trimmed))
         return trimmed;
     return settings.portalHttpBase + u'/' + trimmed + u".m3u"_s;
 }
@@ -40,6 +65,8 @@ QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(const HttpClient &http, c
     // a temporary twice (seen as a use-after-free of a lambda's captured buffer).
     const QString url = buildPlaylistUrl(settings, input);
     const QString mediaBaseUrl = settings.mediaBaseUrl;
+    if (LocalPlaylistAddress::isLocal(url))
+        co_return co_await readLocalPlaylist(LocalPlaylistAddress::pathOf(url), mediaBaseUrl);
     const HttpResponse response = co_await http.get(url, {}, std::move(cancel));
     if (!response.transportOk())
         throw PlaylistError(PlaylistError::Kind::Network, response.errorString);

@@ -18,12 +18,13 @@ class Settings;
 // Failures are thrown as PlaylistError.
 namespace VelmoService {
 
-// A URL (exactly "http://" or "https://" at the start) stays as it is; anything else is a
-// personal code: "http://{portalHost}/{code}.m3u". Throws PlaylistError (Argument) on empty input.
+// A URL (exactly "http://" or "https://" at the start, or a local "file:" URL) stays as it is;
+// anything else is a personal code: "http://{portalHost}/{code}.m3u". Throws PlaylistError (Argument) on empty input.
 [[nodiscard]] QString buildPlaylistUrl(const Settings &settings, const QString &input);
 
 // GET the playlist through `http` (its time-outs apply; redirects followed), require status 200,
-// then parse it off the user-interface thread. Items come back in file order, in a new list on
+// then parse it off the user-interface thread; a "file:" address is read from disk instead
+// (mapped, off that thread). Items come back in file order, in a new list on
 // every call. A cancelled request throws PlaylistError (Network) like any other transfer failure.
 QCoro::Task<VelmoPlaylist> fetchPlaylist(const HttpClient &http, const Settings &settings, QString input,
                                          std::shared_ptr<HttpCancelHandle> cancel = {});

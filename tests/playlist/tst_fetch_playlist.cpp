@@ -3,11 +3,13 @@
 #include "tests/support/demo_portal_fixture.h"
 #include "blocking_wait.h"
 #include "http_client.h"
+#include "local_playlist_address.h"
 #include "network_access.h"
 #include "playlist_error.h"
 #include "settings.h"
 #include "velmo_service.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -129,6 +131,68 @@ private Q_SLOTS:
         const PlaylistError refused = fetchError(u"http://127.0.0.1:%1/list.m3u"_s.arg(port));
         QCOMPARE(refused.kind(), PlaylistError::Kind::Network);
         QVERIFY2(refused.message().contains(u"refused"_s, Qt::CaseInsensitive), qPrintable(refused.message()));
+    }
+
+    // A playlist file on this computer, by its "file:" address: read from disk at every fetch,
+    // whatever characters its name holds.
+    void readsLocalFilesByAddress()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"My list #1 100%.m3u"_s);
+        const auto write = [&](const QByteArray &body) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(body);
+        };
+        write("#EXTM3U\n#EXTINF:-1,One\nhttp://example.test/1.ts\n");
+        const QString address = LocalPlaylistAddress::fromPath(path);
+        QVERIFY2(address.startsWith(u"file:///"_s) && !address.contains(u' ') && !address.contains(u'#'), qPrintable(address));
+
+        VelmoPlaylist playlist = fetch(address);
+        QCOMPARE(playlist.size(), 1);
+        QCOMPARE(playlist.at(0).name(), u"One"_s);
+
+        write("#EXTM3U\n#EXTINF:-1,One\nhttp://example.test/1.ts\n#EXTINF:-1,Two\nhttp://example.test/2.ts\n");
+        playlist = fetch(address);
+        QCOMPARE(playlist.size(), 2);
+        QCOMPARE(playlist.at(1).url(), u"http://example.test/2.ts"_s);
+    }
+
+    void localFileFailures()
+    {
+        QTemporaryDir folder;
+        const PlaylistError missing = fetchError(LocalPlaylistAddress::fromPath(folder.filePath(u"gone.m3u"_s)));
+        QCOMPARE(missing.kind(), PlaylistError::Kind::File);
+        QVERIFY2(missing.message().contains(u"gone.m3u"_s), qPrintable(missing.message()));
+
+        QFile invalid(folder.filePath(u"invalid.m3u"_s));
+        QVERIFY(invalid.open(QIODevice::WriteOnly));
+        invalid.write("#EXTM3U\n#EXTINF:-1,\xff\xfe\nhttp://example.test/1.ts\n");
+        invalid.close();
+        QCOMPARE(fetchError(LocalPlaylistAddress::fromPath(invalid.fileName())).kind(), PlaylistError::Kind::Format);
+    }
+
+    // What the player is asked to open from outside becomes an address: URLs stay, paths
+    // (relative ones from the working directory) become "file:" URLs.
+    void addressesFromOutside_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("http") << u"http://example.test/a.m3u"_s << u"http://example.test/a.m3u"_s;
+        QTest::newRow("https") << u" https://example.test/a.m3u "_s << u"https://example.test/a.m3u"_s;
+        QTest::newRow("absolute") << u"/srv/lists/a b.m3u"_s << u"file:///srv/lists/a%20b.m3u"_s;
+        QTest::newRow("relative") << u"lists/../a.m3u8"_s << u"file:///home/user/a.m3u8"_s;
+        QTest::newRow("file URL") << u"file:///srv/x%23y.m3u"_s << u"file:///srv/x%23y.m3u"_s;
+        QTest::newRow("code-like") << u"abc123"_s << u"file:///home/user/abc123"_s;
+    }
+
+    void addressesFromOutside()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, address);
+        QCOMPARE(LocalPlaylistAddress::fromOutside(given, u"/home/user"_s), address);
+        if (LocalPlaylistAddress::isLocal(address))
+            QCOMPARE(LocalPlaylistAddress::fromPath(LocalPlaylistAddress::pathOf(address)), address);
     }
 };
 
