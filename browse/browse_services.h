@@ -3,6 +3,7 @@
 #include "app_preferences_store.h"
 #include "http_client.h"
 #include "legal_agreement_store.h"
+#include "playlist_open_requests.h"
 #include "portal_user_address.h"
 #include "velmo_playlist_store.h"
 
@@ -30,6 +31,7 @@ class BrowseServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application at start-up")
+    Q_PROPERTY(PlaylistOpenRequests *openRequests READ openRequests CONSTANT FINAL)
 
 public:
     BrowseServices(const Settings &settings, QNetworkAccessManager &network, PreferenceStore &preferences,
@@ -51,6 +53,9 @@ public:
     [[nodiscard]] FavoriteServices &favorites() const { return _favorites; }
     // This device's watchlist and its sync with the portal, started after a sign-in.
     [[nodiscard]] WatchlistServices &watchlist() const { return _watchlist; }
+    // What the player is asked to open from outside its window (command line, a second start, a
+    // drop); the home screen takes it.
+    [[nodiscard]] PlaylistOpenRequests *openRequests() { return &_openRequests; }
 
     // The screens' downloads (a playlist, the popular channels) give up when the connection is not
     // made, or no byte arrives, within these times: a server that stops answering ends in a
@@ -77,5 +82,6 @@ private:
     GuideServices &_guide;
     FavoriteServices &_favorites;
     WatchlistServices &_watchlist;
+    PlaylistOpenRequests _openRequests;
     Timeouts _timeouts;
 };

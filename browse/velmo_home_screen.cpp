@@ -1,11 +1,13 @@
 #include "velmo_home_screen.h"
 
 #include "detached_task.h"
+#include "local_playlist_address.h"
 #include "store_error.h"
 #include "velmo_watch_history_service.h"
 #include "watchlist_services.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -23,7 +25,7 @@ const QString emptyInputError = u"Please enter your playlist"_s;
 
 bool isUrl(const QString &text)
 {
-    return text.startsWith(u"http://"_s) || text.startsWith(u"https://"_s);
+    return text.startsWith(u"http://"_s) || text.startsWith(u"https://"_s) || LocalPlaylistAddress::isLocal(text);
 }
 
 } // namespace
@@ -85,6 +87,9 @@ QString VelmoHomeScreen::_processInput(const QString &input) const
     const QString trimmed = input.trimmed();
     if (isUrl(trimmed))
         return trimmed;
+    // A file on this computer, typed as its full path.
+    if (QDir::isAbsolutePath(trimmed))
+        return LocalPlaylistAddress::fromPath(trimmed);
     if (trimmed.contains(u'/'))
         return _services->portalUsers().forPath(trimmed);
     // Several words are a code: the loader turns it into the portal's code address.
@@ -100,6 +105,38 @@ void VelmoHomeScreen::open()
     _checkHeroBannerState();
     if (!_historyListener)
         _historyListener = _services->history().addListener([this] { _onWatchHistoryChanged(); });
+    // Queued: a request is opened once the screen that asks for it has been built (the window's
+    // pages are closed first when it comes from outside).
+    if (!_followingOpenRequests) {
+        _followingOpenRequests = true;
+        connect(_services->openRequests(), &PlaylistOpenRequests::requested, this, &VelmoHomeScreen::_takeOpenRequest,
+                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &VelmoHomeScreen::_takeOpenRequest, Qt::QueuedConnection);
+    }
+}
+
+void VelmoHomeScreen::_takeOpenRequest()
+{
+    if (!_services->agreement().hasAcceptedWatchlistAgreement())
+        return;
+    const std::optional<QString> address = _services->openRequests()->take();
+    if (!address)
+        return;
+    const bool local = LocalPlaylistAddress::isLocal(*address);
+    QString name = local ? LocalPlaylistAddress::defaultName(*address) : *address;
+    const QList<SavedPlaylist> saved = _savedPlaylists.playlists();
+    const auto known = std::find_if(saved.begin(), saved.end(), [&](const SavedPlaylist &p) { return p.url == *address; });
+    if (known != saved.end())
+        name = known->name;
+    try {
+        _services->playlists().addPlaylist(*address, name);
+    } catch (const StoreError &error) {
+        // Opened all the same; only the list of saved playlists misses it.
+        _notice.show(error.message());
+    }
+    _loadSavedPlaylists();
+    qCInfo(lcHome) << "Opening a playlist asked for from outside the window";
+    Q_EMIT openPlaylistRequested(*address, name);
 }
 
 void VelmoHomeScreen::_loadSavedPlaylists()
@@ -163,6 +200,7 @@ void VelmoHomeScreen::acceptAgreement()
         // Accepted for this run; the dialog comes back at the next start.
         _notice.show(error.message());
     }
+    _takeOpenRequest();
 }
 
 void VelmoHomeScreen::declineAgreement()
@@ -225,6 +263,18 @@ void VelmoHomeScreen::_closeAddPlaylistCard()
     setAddCardOpen(false);
 }
 
+void VelmoHomeScreen::chooseLocalFile(const QUrl &file)
+{
+    if (!file.isLocalFile())
+        return;
+    const QString address = LocalPlaylistAddress::fromPath(file.toLocalFile());
+    setUrlText(address);
+    if (_nameText.trimmed().isEmpty())
+        setNameText(LocalPlaylistAddress::defaultName(address));
+    setInputError({});
+    setAddStep(1);
+}
+
 void VelmoHomeScreen::_handlePlaylistFlowNext()
 {
     if (_addStep == 1) {
@@ -277,7 +327,9 @@ QCoro::Task<void> VelmoHomeScreen::_submit()
     const QString savedAddress = credentials ? services.portalUsers().savedForm(credentials->userName) : address;
     QString name = _nameText.trimmed();
     if (name.isEmpty())
-        name = credentials ? credentials->userName : text;
+        name = credentials                                  ? credentials->userName
+               : LocalPlaylistAddress::isLocal(address) ? LocalPlaylistAddress::defaultName(address)
+                                                          : text;
     try {
         if (credentials) {
             co_await services.appPreferences().saveDisplayConfig(credentials->userName, credentials->password);

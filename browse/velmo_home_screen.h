@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -86,6 +87,9 @@ public:
 
     Q_INVOKABLE void _toggleAddPlaylistCard();
     Q_INVOKABLE void _closeAddPlaylistCard();
+    // A playlist file chosen with "Open file…": its address fills the first step, its name the
+    // second, which is shown.
+    Q_INVOKABLE void chooseLocalFile(const QUrl &file);
     Q_INVOKABLE void _handlePlaylistFlowNext();
     Q_INVOKABLE void _handlePlaylistFlowBack();
     Q_INVOKABLE void submit();
@@ -122,6 +126,9 @@ private:
     void _loadContinueWatching();
     void _checkHeroBannerState();
     void _onWatchHistoryChanged();
+    // Opens the playlist asked for from outside (PlaylistOpenRequests), once the agreement is
+    // accepted: saved (or moved to the front) and opened like one added by hand.
+    void _takeOpenRequest();
     QCoro::Task<void> _submit();
     QCoro::Task<void> _openSaved(QString url, QString name);
     QCoro::Task<void> _forgetPassword(QString url);
@@ -143,4 +150,5 @@ private:
     ContinueWatchingModel _continueWatching;
     TimedNotice _notice;
     std::optional<quint64> _historyListener;
+    bool _followingOpenRequests = false;
 };

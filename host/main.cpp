@@ -1,8 +1,12 @@
 // The host: makes the application object and the engine, hands over to the application's entry,
 // and shows the window only once its first frame has been drawn.
 
+#include "local_playlist_address.h"
 #include "main.h"
+#include "single_instance.h"
 
+#include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -24,8 +28,21 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Velmo Player"));
     QGuiApplication::setOrganizationName(QStringLiteral("Velmo"));
 
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(QStringLiteral("Velmo Player: opens the playlist file or address given, if any."));
+    arguments.addHelpOption();
+    arguments.addPositionalArgument(QStringLiteral("FILE_OR_URL"), QStringLiteral("A playlist file or its http(s) address"),
+                                    QStringLiteral("[FILE_OR_URL]"));
+    arguments.process(application);
+    const QString asked = arguments.positionalArguments().value(0);
+    const QString address = asked.isEmpty() ? QString() : LocalPlaylistAddress::fromOutside(asked, QDir::currentPath());
+    // One window per session: a player already running takes the playlist and comes forward.
+    if (SingleInstance::handToRunning(address))
+        return 0;
+
     // Every service of the application, made once; it outlives the user interface that uses it.
     VelmoApp::Application app;
+    app.open(address);
     QQmlApplicationEngine engine;
     if (!app.start(engine))
         return 1;

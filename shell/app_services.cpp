@@ -46,6 +46,7 @@ AppServices::AppServices(Options options, QObject *parent)
 {
     // Before the first connection: the demo portal's own CA, for one.
     NetworkAccess::trustCertificates(_settings.extraCaCertificates);
+    connect(&_instance, &SingleInstance::openRequested, _browse.openRequests(), &PlaylistOpenRequests::request);
 }
 
 AppServices::~AppServices() = default;

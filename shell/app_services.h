@@ -7,6 +7,7 @@
 #include "favorite_services.h"
 #include "guide_services.h"
 #include "mpris_service.h"
+#include "single_instance.h"
 #include "network_image_cache.h"
 #include "playback_engine.h"
 #include "playback_services.h"
@@ -98,4 +99,6 @@ private:
     SystemPlayerClock _clock;
     BrowseServices _browse;
     PlaybackServices _playback;
+    // Later starts of the player hand their playlist to this one (see SingleInstance).
+    SingleInstance _instance;
 };

@@ -59,6 +59,11 @@ VelmoApp::Application::Application()
 
 VelmoApp::Application::~Application() = default;
 
+void VelmoApp::Application::open(const QString &address)
+{
+    _services->browse()->openRequests()->request(address);
+}
+
 bool VelmoApp::Application::start(QQmlApplicationEngine &engine)
 {
     return main(engine, *_services);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class AppServices;
@@ -21,6 +23,10 @@ public:
     ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
+
+    // A playlist to open once the home screen is up (the command line's), as
+    // LocalPlaylistAddress::fromOutside gives it.
+    void open(const QString &address);
 
     // VelmoApp::main over these services.
     bool start(QQmlApplicationEngine &engine);

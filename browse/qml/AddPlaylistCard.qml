@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Velmo.Ui
 import Velmo.Browse
@@ -63,17 +64,30 @@ GlassCard {
                     font: VelmoStyles.bodyText(undefined, card.isLight).font
                     color: VelmoStyles.bodyText(undefined, card.isLight).color
                 }
-                LabeledField {
-                    id: urlField
-                    objectName: "urlField"
+                RowLayout {
                     Layout.fillWidth: true
-                    label: "Playlist URL"
-                    hint: card.controller.urlHint
-                    icon: "link"
-                    error: card.controller.inputError
-                    text: card.controller.urlText
-                    onEdited: value => card.controller.urlText = value
-                    onSubmitted: card.controller._handlePlaylistFlowNext()
+                    spacing: 12
+                    LabeledField {
+                        id: urlField
+                        objectName: "urlField"
+                        Layout.fillWidth: true
+                        label: "Playlist URL"
+                        hint: card.controller.urlHint
+                        icon: "link"
+                        error: card.controller.inputError
+                        text: card.controller.urlText
+                        onEdited: value => card.controller.urlText = value
+                        onSubmitted: card.controller._handlePlaylistFlowNext()
+                    }
+                    // A playlist file on this computer instead of an address.
+                    Button {
+                        objectName: "openFileButton"
+                        Layout.alignment: Qt.AlignTop
+                        text: "Open file…"
+                        flat: true
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: fileDialog.open()
+                    }
                 }
             }
 
@@ -130,5 +144,13 @@ GlassCard {
                 onClicked: card.controller._handlePlaylistFlowNext()
             }
         }
+    }
+
+    FileDialog {
+        id: fileDialog
+        objectName: "playlistFileDialog"
+        title: "Open a playlist file"
+        nameFilters: ["Playlists (*.m3u *.m3u8)", "All files (*)"]
+        onAccepted: card.controller.chooseLocalFile(selectedFile)
     }
 }

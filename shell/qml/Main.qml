@@ -119,11 +119,34 @@ ApplicationWindow {
             anchors.fill: parent
             focus: true
             initialItem: NavigationHomeScreenView {
+                id: navigationView
                 objectName: "navigationView"
                 services: window.services
                 darkMode: root.darkMode
                 onThemeToggleRequested: root.toggleTheme()
             }
+        }
+    }
+
+    // A playlist asked for from outside the window (the command line, a second start of the
+    // player, a file dropped on it): the window comes forward on the home screen, which opens it.
+    Connections {
+        target: window.services.browse.openRequests
+        function onRequested() {
+            pages.pop(null)
+            navigationView.showHome()
+            window.raise()
+            window.requestActivate()
+        }
+    }
+    DropArea {
+        objectName: "playlistDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: drag => drag.accepted = drag.hasUrls && window.services.browse.openRequests.canOpen(drag.urls[0])
+        onDropped: drop => {
+            window.services.browse.openRequests.openDropped(drop.urls[0])
+            drop.acceptProposedAction()
         }
     }
 

@@ -20,6 +20,11 @@ Rectangle {
         onScreenReplaced: view.loadScreen()
     }
 
+    // Back to the home screen, from whatever main screen is shown.
+    function showHome() {
+        navigation.changeIndex(NavigationHomeScreen.HOME)
+    }
+
     function loadScreen() {
         // Each screen gets its layer's services: the guide's, the favourites', the downloads', or
         // those of browsing (home, catalog and watchlist screens).

@@ -140,6 +140,8 @@ private Q_SLOTS:
         QTest::newRow("user and password") << u"demo/secret"_s << portal + u"/u/demo/secret"_s;
         QTest::newRow("three parts, not escaped") << u"a/b/c d"_s << portal + u"/u/a/b/c d"_s;
         QTest::newRow("words with a slash") << u"a b c/d"_s << portal + u"/u/a b c/d"_s;
+        QTest::newRow("a full path is a local file") << u"/srv/my lists/a#1.m3u"_s << u"file:///srv/my%20lists/a%231.m3u"_s;
+        QTest::newRow("file url unchanged") << u"file:///srv/a.m3u"_s << u"file:///srv/a.m3u"_s;
     }
     void processInput()
     {
@@ -204,6 +206,9 @@ private Q_SLOTS:
             << u"one two three"_s << u"Mine"_s << u"one two three"_s << u"one two three=Mine"_s;
         QTest::newRow("three parts are no credentials")
             << u"a/b/c"_s << QString() << portal + u"/u/a/b/c"_s << portal + u"/u/a/b/c=a/b/c"_s;
+        QTest::newRow("local file named after the file")
+            << u"/srv/lists/Sport.m3u8"_s << QString() << u"file:///srv/lists/Sport.m3u8"_s
+            << u"file:///srv/lists/Sport.m3u8=Sport"_s;
     }
     void submitSavesAndOpens()
     {
@@ -222,6 +227,33 @@ private Q_SLOTS:
         QCOMPARE(home.urlText(), QString());
         QCOMPARE(home.nameText(), QString());
         QVERIFY(!blockingWait(_services.appPreferences().loadDisplayConfig()).has_value());
+    }
+
+    // "Open file…": the chosen file fills the address and, unless one was typed, the name; the
+    // card moves on to the name.
+    void localFileFromTheDialog()
+    {
+        VelmoHomeScreen home;
+        home.setServices(&_services);
+        home.open();
+        home._toggleAddPlaylistCard();
+        home.chooseLocalFile(QUrl(u"https://host/list.m3u"_s)); // only files of this computer
+        QCOMPARE(home.urlText(), QString());
+        QCOMPARE(home.addStep(), 0);
+
+        home.chooseLocalFile(QUrl::fromLocalFile(u"/srv/My List.m3u"_s));
+        QCOMPARE(home.urlText(), u"file:///srv/My%20List.m3u"_s);
+        QCOMPARE(home.nameText(), u"My List"_s);
+        QCOMPARE(home.addStep(), 1);
+        QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
+        home._handlePlaylistFlowNext();
+        QVERIFY(!opened.isEmpty() || opened.wait(10000));
+        QCOMPARE(describe(_services.playlists().loadPlaylists()), QStringList{u"file:///srv/My%20List.m3u=My List"_s});
+
+        home._toggleAddPlaylistCard();
+        home.setNameText(u"Typed first"_s);
+        home.chooseLocalFile(QUrl::fromLocalFile(u"/srv/Other.m3u"_s));
+        QCOMPARE(home.nameText(), u"Typed first"_s);
     }
 
     void addingASavedAddressMovesItToTheTop()
@@ -342,20 +374,45 @@ private Q_SLOTS:
         QVERIFY(!again.showHero());
     }
 
-    void agreementIsAskedUntilAccepted()
+    // The command line, a second start and a drop: the playlist waits for the agreement, then is
+    // saved (a known one keeps its name and moves to the top) and opened; anything but a web or
+    // file address is ignored.
+    void playlistsAskedForFromOutside()
     {
-        QVERIFY(!_services.agreement().hasAcceptedWatchlistAgreement());
+        _services.playlists().addPlaylist(u"http://host/known.m3u"_s, u"Known"_s);
+        PlaylistOpenRequests &requests = *_services.openRequests();
+        requests.request(u"file:///srv/lists/Night%20Films.m3u"_s); // before the screen exists
         VelmoHomeScreen home;
         home.setServices(&_services);
-        QSignalSpy asked(&home, &VelmoHomeScreen::agreementRequired);
-        home._ensureLegalAgreementAccepted();
-        QCOMPARE(asked.size(), 1);
-        home.declineAgreement(); // no event loop runs here, so nothing ends; nothing is stored
-        QVERIFY(!_services.agreement().hasAcceptedWatchlistAgreement());
+        QSignalSpy opened(&home, &VelmoHomeScreen::openPlaylistRequested);
+        home.open();
+        QTest::qWait(0); // the screen's queued look at the request
+        QVERIFY(opened.isEmpty()); // not before the agreement of the first start
         home.acceptAgreement();
-        QVERIFY(_services.agreement().hasAcceptedWatchlistAgreement());
-        home._ensureLegalAgreementAccepted();
-        QCOMPARE(asked.size(), 1);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0), (QVariantList{u"file:///srv/lists/Night%20Films.m3u"_s, u"Night Films"_s}));
+
+        requests.request(u"http://host/known.m3u"_s);
+        QVERIFY(opened.wait(10000));
+        QCOMPARE(opened.at(1), (QVariantList{u"http://host/known.m3u"_s, u"Known"_s}));
+        QCOMPARE(describe(home.savedPlaylists()->playlists()),
+                 (QStringList{u"http://host/known.m3u=Known"_s, u"file:///srv/lists/Night%20Films.m3u=Night Films"_s}));
+
+        QSignalSpy asked(&requests, &PlaylistOpenRequests::requested);
+        for (const QString &refused : {u"javascript:alert(1)"_s, u"ftp://host/a.m3u"_s, u"abc123"_s, QString()})
+            requests.request(refused);
+        QCOMPARE(asked.size(), 4); // the window still comes forward
+        requests.openDropped(QUrl(u"data:text/plain,x"_s));
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(requests.take(), std::nullopt);
+        QTest::qWait(0);
+        QCOMPARE(opened.size(), 2);
+
+        requests.openDropped(QUrl::fromLocalFile(u"/srv/Dropped #2.m3u"_s));
+        QVERIFY(opened.wait(10000));
+        QCOMPARE(opened.at(2).at(0).toString(), u"file:///srv/Dropped%20%232.m3u"_s);
+
+        _preferences.remove(u"watchlist_agreement_accepted"_s); // a first start again, for the next tests
     }
 
     // Items between 5 % and 90 % watched show, newest first, and the row follows every change.
@@ -390,6 +447,24 @@ private Q_SLOTS:
         home.clearContinueWatching();
         QCOMPARE(home.continueWatchingCount(), 0);
         QVERIFY(history.items().isEmpty());
+    }
+
+    // Last: declining asks the application to quit, after which no event loop runs in this
+    // program.
+    void agreementIsAskedUntilAccepted()
+    {
+        QVERIFY(!_services.agreement().hasAcceptedWatchlistAgreement());
+        VelmoHomeScreen home;
+        home.setServices(&_services);
+        QSignalSpy asked(&home, &VelmoHomeScreen::agreementRequired);
+        home._ensureLegalAgreementAccepted();
+        QCOMPARE(asked.size(), 1);
+        home.declineAgreement(); // no event loop runs here, so nothing ends; nothing is stored
+        QVERIFY(!_services.agreement().hasAcceptedWatchlistAgreement());
+        home.acceptAgreement();
+        QVERIFY(_services.agreement().hasAcceptedWatchlistAgreement());
+        home._ensureLegalAgreementAccepted();
+        QCOMPARE(asked.size(), 1);
     }
 };
 
