@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include <algorithm>
@@ -53,6 +54,11 @@ void VelmoHomeScreen::setServices(BrowseServices *services)
 QString VelmoHomeScreen::urlHint()
 {
     return u"Example: http://example.com/yourcode or m3u"_s;
+}
+
+QUrl VelmoHomeScreen::playlistFileFolder()
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
 }
 
 void VelmoHomeScreen::setUrlText(const QString &text)

@@ -38,6 +38,8 @@ class VelmoHomeScreen : public QObject
     Q_PROPERTY(int continueWatchingCount READ continueWatchingCount NOTIFY continueWatchingCountChanged FINAL)
     Q_PROPERTY(TimedNotice *notice READ notice CONSTANT FINAL)
     Q_PROPERTY(QString urlHint READ urlHint CONSTANT FINAL)
+    // Where "Open file…" starts: the user's downloads, where playlist files usually land.
+    Q_PROPERTY(QUrl playlistFileFolder READ playlistFileFolder CONSTANT FINAL)
 
 public:
     explicit VelmoHomeScreen(QObject *parent = nullptr);
@@ -63,6 +65,7 @@ public:
     [[nodiscard]] int continueWatchingCount() const { return int(_continueWatching.items().size()); }
     [[nodiscard]] TimedNotice *notice() { return &_notice; }
     [[nodiscard]] static QString urlHint();
+    [[nodiscard]] static QUrl playlistFileFolder();
 
     struct Credentials
     {

@@ -151,6 +151,7 @@ GlassCard {
         objectName: "playlistFileDialog"
         title: "Open a playlist file"
         nameFilters: ["Playlists (*.m3u *.m3u8)", "All files (*)"]
+        currentFolder: card.controller.playlistFileFolder
         onAccepted: card.controller.chooseLocalFile(selectedFile)
     }
 }

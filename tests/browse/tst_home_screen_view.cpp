@@ -17,6 +17,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -197,6 +198,43 @@ private Q_SLOTS:
         QCOMPARE(find(window, u"savedPlaylistName"_s)->property("text").toString(), u"Evening"_s);
         QVERIFY(!isShown(window, u"noPlaylists"_s));
         QTRY_VERIFY(!isShown(window, u"addPlaylistCard"_s)); // once its closing fade is over
+    }
+
+    // "Open file…" beside the address: the chosen file fills the card, which moves on to its name.
+    void aPlaylistFileFromTheFileDialog()
+    {
+        acceptAgreement();
+        QFile playlist(_dataDir.filePath(u"Late Shows.m3u"_s));
+        QVERIFY(playlist.open(QIODevice::WriteOnly));
+        playlist.write("#EXTM3U\n#EXTINF:-1,Late One\nhttp://127.0.0.1:9/1.ts\n");
+        playlist.close();
+        AppUnderTest app;
+        QQuickWindow *window = app.show();
+        QVERIFY(window);
+
+        click(window, find(window, u"addPlaylistButton"_s));
+        QTRY_VERIFY(find(window, u"urlFieldInput"_s)->hasActiveFocus()); // the card is open
+        QObject *dialog = window->findChild<QObject *>(u"playlistFileDialog"_s);
+        QVERIFY(dialog);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(_dataDir.path()));
+        // The card unfolds in a clipping area: a click lands once it is fully open.
+        QQuickItem *card = find(window, u"addPlaylistCard"_s);
+        QTRY_COMPARE(card->parentItem()->parentItem()->height(), card->implicitHeight());
+        click(window, find(window, u"openFileButton"_s));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+
+        // The file, chosen in the dialog's list (a popup above the window's items).
+        QQuickItem *file = nullptr;
+        QTRY_VERIFY((file = QuickItems::findText(window->contentItem(), u"Late Shows.m3u"_s)));
+        const QPoint at = file->mapToScene({file->width() / 2, file->height() / 2}).toPoint();
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+
+        QTRY_VERIFY(find(window, u"nameFieldInput"_s)->hasActiveFocus());
+        QCOMPARE(find(window, u"nameFieldInput"_s)->property("text").toString(), u"Late Shows"_s);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(isShown(window, u"playlistScreen"_s));
+        QCOMPARE(app.services->browse()->playlists().loadPlaylists().value(0).url,
+                 QUrl::fromLocalFile(playlist.fileName()).toString(QUrl::FullyEncoded));
     }
 
     // The card's primary button must read (3:1 at least) in either theme, also while it is
