@@ -14,8 +14,8 @@ void reopenOnConsole(FILE *stream, DWORD standardHandle, int descriptor)
     FILE *reopened = nullptr;
     if (_wfreopen_s(&reopened, L"CONOUT$", L"w", stream) == 0)
         return;
-    // The stream could not be reopened; its descriptor can still be pointed at the console's
-    // handle, which writes through the descriptor (the C runtime's own among them) then reach.
+    // The stream could not be reopened; its descriptor can still be pointed at the console, so
+    // that at least what is written to the descriptor itself appears there.
     const int console = _open_osfhandle(reinterpret_cast<std::intptr_t>(GetStdHandle(standardHandle)), _O_TEXT);
     if (console != -1)
         _dup2(console, descriptor);
