@@ -17,6 +17,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef Q_OS_WIN
+#include "windows/qt/windows_host.h"
+#endif
 
 Q_LOGGING_CATEGORY(lcHost, "velmo.startup")
 
@@ -49,6 +52,10 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
+#ifdef Q_OS_WIN
+    // Shown in the host's own native window: per-monitor DPI and the user's title bar colour.
+    return runInNativeWindow(*window);
+#endif
 
     // Drawn but transparent until the first frame is on screen, so no empty window flashes up.
     window->setOpacity(0.0);
