@@ -3,6 +3,8 @@
 # (VELMO_PORTAL_HOST or VELMO_PORTAL_HTTP_BASE/VELMO_PORTAL_HTTPS_BASE), the local demo portal is
 # started first and stopped when the player exits.
 set -euo pipefail
+# A playlist file given by a relative path is found from where the command was typed.
+started_in=$PWD
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 # Only what runs here: the player and the demo portal (the tests and benchmarks are built by
@@ -32,5 +34,6 @@ if [ -z "${VELMO_PORTAL_HOST:-}${VELMO_PORTAL_HTTP_BASE:-}${VELMO_PORTAL_HTTPS_B
 fi
 
 status=0
-build/host/VelmoPlayer "$@" || status=$?
+player=$PWD/build/host/VelmoPlayer
+(cd "$started_in" && exec "$player" "$@") || status=$?
 exit "$status"
