@@ -308,9 +308,11 @@ VelmoPlaylistScreen::Body VelmoPlaylistScreen::body() const
         return Loading;
     if (!_errorText.isEmpty())
         return Error;
-    if (_categorization.displayList()->size() == 0 && group != currentlyWatching && (group || !hasLive))
+    // A search on the overview shows what it found, in every group, as cards.
+    const bool searching = !_categorization.searchText().isEmpty();
+    if (_categorization.displayList()->size() == 0 && group != currentlyWatching && (group || !hasLive || searching))
         return Empty;
-    if (!group && hasLive)
+    if (!group && hasLive && !searching)
         return Overview;
     if (group == currentlyWatching)
         return CurrentlyWatching;

@@ -130,6 +130,31 @@ private Q_SLOTS:
         QCOMPARE(screen.popularChannels().size(), 5);
     }
 
+    // Typing on the overview shows the matches of every group as cards; no match says so, and an
+    // empty search brings the overview back.
+    void searchOnTheOverviewShowsWhatItFinds()
+    {
+        VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
+        screen.open(u"demo"_s);
+        QVERIFY(waitLoaded(screen));
+        screen._onGroupSelected(QString());
+        QCOMPARE(screen.body(), Body::Overview);
+
+        screen._onSearchChanged(u"voyage"_s);
+        QCOMPARE(screen.body(), Body::Cards);
+        QVERIFY(screen.itemCount() > 0);
+        bool found = false;
+        for (int row = 0; row < screen.rows()->rowCount(); ++row)
+            found = found || screen.rows()->index(row).data(PlaylistRowsModel::TitleRole).toString().contains(u"Voyage"_s);
+        QVERIFY(found);
+
+        screen._onSearchChanged(u"no such title anywhere"_s);
+        QCOMPARE(screen.body(), Body::Empty);
+        screen._onSearchChanged(QString());
+        QCOMPARE(screen.body(), Body::Overview);
+    }
+
     void liveGroupShowsChannelRowsWithoutTheGroupSuffix()
     {
         VelmoPlaylistScreen screen;
