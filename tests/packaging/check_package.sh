@@ -78,7 +78,8 @@ env -u LD_LIBRARY_PATH -u VELMO_PORTAL_HOST -u VELMO_PORTAL_HTTP_BASE -u VELMO_P
 xvfb_pid=$!
 for _ in $(seq 600); do
   grep -q 'first frame' "$log" && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$log" >&2; fail "the program ended before its first frame"; }
+  kill -0 "$xvfb_pid" 2>/dev/null \
+    || { cat "$log" >&2; fail "the program ended before its first frame"; }
   sleep 0.1
 done
 grep -q 'first frame' "$log" || { cat "$log" >&2; fail "no first frame within 60 s"; }
@@ -86,7 +87,9 @@ grep -q 'first frame' "$log" || { cat "$log" >&2; fail "no first frame within 60
 # What the running process loaded is the package's, not the build folder's.
 player_pid=$(cat "$work/player.pid")
 layers=$(grep -oE '/[^ ]*/lib(app|velmo_[a-z_]+)\.so$' "/proc/$player_pid/maps" | sort -u)
-grep -qx "$root/$private_libdir/libapp.so" <<<"$layers" || fail "libapp.so is not the package's: $layers"
+grep -qx "$root/$private_libdir/libapp.so" <<<"$layers" \
+  || fail "libapp.so is not the package's: $layers"
 outside=$(grep -v "^$root/" <<<"$layers" || true)
 [ -z "$outside" ] || fail "layer libraries loaded from outside the package: $outside"
-echo "$(basename "$deb") installs, validates and starts: $(grep -c . <<<"$layers") layer libraries loaded from the package"
+echo "$(basename "$deb") installs, validates and starts" \
+  "with its $(grep -c . <<<"$layers") layer libraries loaded from the package"
