@@ -30,6 +30,8 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmo Player"));
     QGuiApplication::setOrganizationName(QStringLiteral("Velmo"));
+    // The installed menu entry's name: the desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.velmo.Player"));
 
     QCommandLineParser arguments;
     arguments.setApplicationDescription(QStringLiteral("Velmo Player: opens the playlist file or address given, if any."));

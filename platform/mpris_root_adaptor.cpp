@@ -18,7 +18,7 @@ QString MprisRootAdaptor::identity() const
 QString MprisRootAdaptor::desktopEntry() const
 {
     // The installed .desktop file's name, without ".desktop": the desktop takes the icon from it.
-    return u"velmo-player"_s;
+    return u"app.velmo.Player"_s;
 }
 
 void MprisRootAdaptor::Raise()

@@ -15,7 +15,7 @@ packages=(
   libmpv-dev zlib1g-dev qtkeychain-qt6-dev qcoro-qt6-dev libbenchmark-dev libgtest-dev
   ffmpeg openssl xvfb xauth libgl1-mesa-dri libegl-mesa0 imagemagick
   gnome-keyring dbus dbus-user-session libsecret-tools
-  fonts-material-design-icons-iconfont fonts-noto-color-emoji hyperfine time curl ccache clang libclang-rt-14-dev
+  fonts-material-design-icons-iconfont fonts-noto-color-emoji hyperfine time curl ccache clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -113,7 +113,7 @@ private Q_SLOTS:
     void identifiesThePlayer()
     {
         QCOMPARE(property(rootInterface, u"Identity"_s), QVariant(u"Velmo Player"_s));
-        QCOMPARE(property(rootInterface, u"DesktopEntry"_s), QVariant(u"velmo-player"_s));
+        QCOMPARE(property(rootInterface, u"DesktopEntry"_s), QVariant(u"app.velmo.Player"_s));
         QCOMPARE(property(rootInterface, u"CanRaise"_s), QVariant(true));
         QCOMPARE(property(rootInterface, u"CanQuit"_s), QVariant(false));
         QCOMPARE(property(rootInterface, u"HasTrackList"_s), QVariant(false));
