@@ -1,5 +1,6 @@
-// The playlist screen on a 300,000-entry playlist: opening it from a portal over loopback until
-// its first cards are ready (download, parse, index, categorise, rows), the same with the
+// The playlist screen on a 300,000-entry playlist (VELMO_BENCH_ENTRIES sets another size): opening
+// it from a portal over loopback until its first cards are ready (download, parse, index,
+// categorise, rows) with the process's peak memory beside the file's size, the same with the
 // programme guide read and the portal sign-in saved (the guide search's channel map loads beside
 // the playlist, and live rows ask the guide what is on), and one search keystroke as the screen
 // handles it (filter, rows, view notifications). Besides, the interface thread while the guide
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -27,11 +29,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How many entries the generated playlist has: 300,000, or VELMO_BENCH_ENTRIES (1000000 for the
+// million-entry figures).
+int playlistEntries()
+{
+    const int entries = qEnvironmentVariableIntValue("VELMO_BENCH_ENTRIES");
+    return entries > 0 ? entries : 300000;
+}
+
 // The generated playlist, served by the demo portal over loopback.
 QString servedPlaylistUrl()
 {
-    const QString path = BenchPortal::servePlaylist(300000);
+    const QString path = BenchPortal::servePlaylist(playlistEntries());
     return qEnvironmentVariable("VELMO_PORTAL_HTTP_BASE") + path;
+}
+
+// The process's peak resident memory (VmHWM), in bytes.
+qint64 peakResidentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
 }
 
 bool waitLoaded(const VelmoPlaylistScreen &screen)
@@ -74,6 +97,9 @@ void open(benchmark::State &state, bool withGuide)
         }
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
+    // The most this process ever held, against the size of the playlist file.
+    state.counters["peak_rss_mb"] = double(peakResidentBytes()) / 1e6;
+    state.counters["file_mb"] = double(QFileInfo(BenchPlaylists::playlistFile(playlistEntries())).size()) / 1e6;
 }
 
 void openOverLoopback(benchmark::State &state)

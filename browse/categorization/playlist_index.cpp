@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -49,6 +50,57 @@ private:
     QStringDecoder _decoder{QStringDecoder::Utf8};
     QString _buffer;
 };
+
+// Whether UTF-8 text a comes before b in the UTF-16 code-unit order of their decoded forms,
+// without decoding them. Byte order is code point order, which UTF-16 keeps except that the
+// characters above U+FFFF (four bytes, lead byte F0 to F4) come before U+E000 to U+FFFF (lead
+// byte EE or EF); the first differing byte tells which case it is. The texts are valid UTF-8 (the
+// loader checked them).
+bool utf16Less(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const auto *x = reinterpret_cast<const uchar *>(a.data());
+    const auto *y = reinterpret_cast<const uchar *>(b.data());
+    const qsizetype at = std::mismatch(x, x + common, y).first - x;
+    if (at == common)
+        return a.size() < b.size();
+    const auto beyondBmp = [](uchar lead) { return lead >= 0xF0; };
+    const auto privateUseOrAbove = [](uchar lead) { return lead == 0xEE || lead == 0xEF; };
+    if (beyondBmp(x[at]) && privateUseOrAbove(y[at]))
+        return true;
+    if (privateUseOrAbove(x[at]) && beyondBmp(y[at]))
+        return false;
+    return x[at] < y[at];
+}
+
+// Sorts with a second thread when the list is long enough to repay it: each sorts a half, then
+// the halves are merged.
+template<typename Less>
+void sortOnTwoThreads(std::vector<qint32> &items, Less less)
+{
+    constexpr size_t worthASecondThread = 50'000;
+    if (items.size() < worthASecondThread) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    const auto middle = items.begin() + std::ptrdiff_t(items.size() / 2);
+    std::thread firstHalf([&] { std::sort(items.begin(), middle, less); });
+    std::sort(middle, items.end(), less);
+    firstHalf.join();
+    std::inplace_merge(items.begin(), middle, items.end(), less);
+}
+
+// Ranks of interned UTF-8 texts in UTF-16 code-unit order.
+std::vector<qint32> ranksOfUtf8(const std::vector<QByteArrayView> &texts)
+{
+    std::vector<qint32> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    sortOnTwoThreads(order, [&](qint32 a, qint32 b) { return utf16Less(texts[size_t(a)], texts[size_t(b)]); });
+    std::vector<qint32> rank(order.size());
+    for (size_t r = 0; r < order.size(); ++r)
+        rank[size_t(order[r])] = qint32(r);
+    return rank;
+}
 
 // Ranks of interned texts in UTF-16 code-unit order.
 std::vector<qint32> ranksOf(const QStringList &texts)
@@ -107,16 +159,17 @@ void PlaylistIndex::indexNames()
 {
     const qint32 n = qint32(size());
     QHash<QByteArrayView, qint32> ids;
-    QStringList names;
+    // Views into the playlist's own text: a million names are ranked without a copy of any.
+    std::vector<QByteArrayView> names;
     std::vector<qint32> idOf(static_cast<size_t>(n));
     for (qint32 i = 0; i < n; ++i) {
         const QByteArrayView name = item(i).nameUtf8();
         const auto [id, inserted] = findOrInsert(ids, name, qint32(names.size()));
         if (inserted)
-            names.append(QString::fromUtf8(name));
+            names.push_back(name);
         idOf[size_t(i)] = id;
     }
-    const std::vector<qint32> rank = ranksOf(names);
+    const std::vector<qint32> rank = ranksOfUtf8(names);
     _nameRank.resize(size_t(n));
     _nameStart.assign(size_t(names.size()) + 1, 0);
     for (qint32 i = 0; i < n; ++i) {

@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <array>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -206,6 +209,55 @@ private Q_SLOTS:
 
         screen.categorization._onGroupSelected(u"Movies"_s);
         QVERIFY(!screen.categorization._isLiveChannelGroup());
+    }
+
+    // Names are ranked as their UTF-16 forms compare, also where that differs from their UTF-8
+    // bytes: characters beyond U+FFFF (surrogate pairs) come before U+E000..U+FFFF.
+    void namesRankInCodeUnitOrder()
+    {
+        const std::vector<const char *> names = {"b", "B", "\xc3\xa9t\xc3\xa9", "\xee\x80\x80 private", "\xef\xbf\xbd",
+                                                 "\xf0\x9f\x98\x80 smile", "\xf0\x9f\x98\x80", "a\xf0\x9f\x98\x80",
+                                                 "a\xef\xbc\xa1", "ab", "a", "\xe2\x82\xac"};
+        QByteArray body("#EXTM3U\n");
+        for (const char *name : names)
+            body += QByteArray("#EXTINF:-1,") + name + "\nhttp://x/" + QByteArray::number(qHash(QByteArray(name))) + '\n';
+        const PlaylistIndex index(VelmoService::parsePlaylist(body));
+        QCOMPARE(index.size(), qsizetype(names.size()));
+        for (qint32 i = 0; i < qint32(names.size()); ++i) {
+            for (qint32 j = 0; j < qint32(names.size()); ++j) {
+                const QString a = QString::fromUtf8(names[size_t(i)]);
+                const QString b = QString::fromUtf8(names[size_t(j)]);
+                QVERIFY2((index.nameRank(i) < index.nameRank(j)) == (a < b), qPrintable(a + u" / "_s + b));
+            }
+        }
+    }
+
+    // Long lists are ranked on two threads: the same order, whatever half a name fell in.
+    void manyNamesRankInCodeUnitOrder()
+    {
+        const std::array<const char *, 7> letters = {"a", "B", "1", "\xc3\xa9", "\xee\x80\x80", "\xf0\x9f\x98\x80", " "};
+        QByteArray body("#EXTM3U\n");
+        quint32 seed = 7;
+        const qint32 count = 70'000;
+        for (qint32 i = 0; i < count; ++i) {
+            QByteArray name;
+            for (int length = 6 + int(i % 3); length > 0; --length) { // mostly distinct names
+                seed = seed * 1664525u + 1013904223u;
+                name += letters[(seed >> 16) % letters.size()];
+            }
+            body += "#EXTINF:-1," + name + "\nhttp://x/" + QByteArray::number(i) + '\n';
+        }
+        const PlaylistIndex index(VelmoService::parsePlaylist(body));
+        QCOMPARE(index.size(), qsizetype(count));
+        std::vector<qint32> byRank(static_cast<size_t>(count), 0);
+        std::iota(byRank.begin(), byRank.end(), 0);
+        std::sort(byRank.begin(), byRank.end(), [&](qint32 a, qint32 b) { return index.nameRank(a) < index.nameRank(b); });
+        for (size_t k = 1; k < byRank.size(); ++k) {
+            const QString before = index.item(byRank[k - 1]).name();
+            const QString after = index.item(byRank[k]).name();
+            const bool sameRank = index.nameRank(byRank[k - 1]) == index.nameRank(byRank[k]);
+            QVERIFY2(sameRank ? before == after : before < after, qPrintable(before + u" / "_s + after));
+        }
     }
 
     void failedLoadEmptiesEverything()
