@@ -26,7 +26,13 @@ for source in "${sources[@]}"; do
     failed=1
   fi
 done
+# The resources (the program's icon) with the cross resource compiler beside the compiler.
+windres=${compiler%g++}windres
+if ! "$windres" -i host/windows/velmo_player.rc -o "$out/velmo_player.res.o" --include-dir host/windows; then
+  echo "FAILED: host/windows/velmo_player.rc" >&2
+  failed=1
+fi
 if ((failed == 0)); then
-  echo "compiled for Windows: ${sources[*]}"
+  echo "compiled for Windows: ${sources[*]} host/windows/velmo_player.rc"
 fi
 exit "$failed"

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr wchar_t windowClassName[] = L"VELMO_PLAYER_WINDOW";
-// The executable's icon in its resources; without one Windows shows its default icon.
+// The executable's icon in its resources (velmo_player.rc).
 constexpr WORD iconResource = 101;
 
 // Windows registers window classes per process, so their bookkeeping is per process too.
