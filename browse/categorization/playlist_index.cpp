@@ -84,7 +84,7 @@ void sortOnTwoThreads(std::vector<qint32> &items, Less less)
         return;
     }
     const auto middle = items.begin() + std::ptrdiff_t(items.size() / 2);
-    std::thread firstHalf([&] { std::sort(items.begin(), middle, less); });
+    std::jthread firstHalf([&] { std::sort(items.begin(), middle, less); });
     std::sort(middle, items.end(), less);
     firstHalf.join();
     std::inplace_merge(items.begin(), middle, items.end(), less);
@@ -119,20 +119,24 @@ std::vector<qint32> ranksOf(const QStringList &texts)
 PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
     : _playlist(std::move(playlist))
 {
+    // The URLs are read on a second thread while the names are indexed here: the two share
+    // nothing but the playlist, which neither changes.
+    std::jthread urls([this] { indexSeasonsAndEpisodes(); });
+
     const qint32 n = qint32(_playlist.size());
     _flags.assign(size_t(n), 0);
     _groupId.assign(size_t(n), -1);
     _nameOffset.reserve(size_t(n) + 1);
-    _searchText.reserve(n * 48);
+    _nameSearchText.reserve(n * 32);
 
     QHash<QByteArrayView, qint32> groupIds;
     std::vector<bool> adultGroup;
     for (qint32 i = 0; i < n; ++i) {
         const VelmoPlaylistItem item = _playlist.at(i);
-        const qsizetype start = _searchText.size();
+        const qsizetype start = _nameSearchText.size();
         _nameOffset.push_back(quint32(start));
-        appendLowered(_searchText, item.nameUtf8());
-        const QByteArrayView lowerName(_searchText.constData() + start, _searchText.size() - start - 1);
+        appendLowered(_nameSearchText, item.nameUtf8());
+        const QByteArrayView lowerName(_nameSearchText.constData() + start, _nameSearchText.size() - start - 1);
 
         bool adult = contains(lowerName, "adult") || contains(lowerName, "xxx");
         if (item.group()) {
@@ -149,10 +153,10 @@ PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
         _flags[size_t(i)] = quint8((adult ? Adult : 0) | (special ? SpecialEvent : 0));
         _anySpecialEvent = _anySpecialEvent || special;
     }
-    _nameOffset.push_back(quint32(_searchText.size()));
+    _nameOffset.push_back(quint32(_nameSearchText.size()));
 
     indexNames();
-    indexSeasonsAndEpisodes();
+    urls.join();
 }
 
 void PlaylistIndex::indexNames()
@@ -192,6 +196,7 @@ void PlaylistIndex::indexSeasonsAndEpisodes()
     std::vector<qint32> seasonId(size_t(n), -1);
     std::vector<qint32> episodeId(size_t(n), -1);
     _urlNameOffset.reserve(size_t(n) + 1);
+    _urlSearchText.reserve(n * 16);
     Utf8Buffer url;
     for (qint32 i = 0; i < n; ++i) {
         const QStringView text = url.decode(item(i).urlUtf8());
@@ -207,11 +212,11 @@ void PlaylistIndex::indexSeasonsAndEpisodes()
                 episodes.append(*episode);
             episodeId[size_t(i)] = id;
         }
-        _urlNameOffset.push_back(quint32(_searchText.size()));
+        _urlNameOffset.push_back(quint32(_urlSearchText.size()));
         const auto urlName = VelmoService::extractNameFromUrl(text);
-        appendLowered(_searchText, urlName ? urlName->toUtf8() : QByteArray());
+        appendLowered(_urlSearchText, urlName ? urlName->toUtf8() : QByteArray());
     }
-    _urlNameOffset.push_back(quint32(_searchText.size()));
+    _urlNameOffset.push_back(quint32(_urlSearchText.size()));
 
     const std::vector<qint32> seasonRankOfId = ranksOf(_seasonTokens);
     const std::vector<qint32> episodeRankOfId = ranksOf(episodes);
@@ -236,17 +241,18 @@ void PlaylistIndex::markMatches(const QByteArray &needle, std::vector<char> &mat
 {
     if (needle.contains('\0')) { // the separators below would give false hits
         for (size_t i = 0; i < matched.size(); ++i) {
-            const auto text = [&](const std::vector<quint32> &offsets) {
-                return QByteArrayView(_searchText.constData() + offsets[i], offsets[i + 1] - offsets[i] - 1);
+            const auto text = [&](const QByteArray &texts, const std::vector<quint32> &offsets) {
+                return QByteArrayView(texts.constData() + offsets[i], offsets[i + 1] - offsets[i] - 1);
             };
-            matched[i] = contains(text(_nameOffset), needle) || contains(text(_urlNameOffset), needle);
+            matched[i] = contains(text(_nameSearchText, _nameOffset), needle)
+                || contains(text(_urlSearchText, _urlNameOffset), needle);
         }
         return;
     }
     // One scan per text region; a hit marks its item and the scan goes on after that item. The
     // texts are NUL-separated and the needle holds no NUL, so a hit never spans two items.
-    const auto scan = [&](const std::vector<quint32> &offsets) {
-        const char *base = _searchText.constData();
+    const auto scan = [&](const QByteArray &texts, const std::vector<quint32> &offsets) {
+        const char *base = texts.constData();
         size_t item = 0;
         size_t from = offsets.front();
         const size_t end = offsets.back();
@@ -261,6 +267,6 @@ void PlaylistIndex::markMatches(const QByteArray &needle, std::vector<char> &mat
             from = offsets[item + 1];
         }
     };
-    scan(_nameOffset);
-    scan(_urlNameOffset);
+    scan(_nameSearchText, _nameOffset);
+    scan(_urlSearchText, _urlNameOffset);
 }

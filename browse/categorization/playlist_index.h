@@ -62,8 +62,9 @@ private:
     std::vector<qint32> _seasonRank;
     QStringList _seasonTokens;
     std::vector<qint32> _episodeRank;
-    // Lower-cased names, then lower-cased URL names, each followed by a NUL.
-    QByteArray _searchText;
+    // Lower-cased names, and lower-cased URL names, each followed by a NUL.
+    QByteArray _nameSearchText;
+    QByteArray _urlSearchText;
     std::vector<quint32> _nameOffset; // per item, and one past the last
     std::vector<quint32> _urlNameOffset;
 };
