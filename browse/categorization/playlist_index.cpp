@@ -119,8 +119,10 @@ std::vector<qint32> ranksOf(const QStringList &texts)
 PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
     : _playlist(std::move(playlist))
 {
-    // The URLs are read on a second thread while the names are indexed here: the two share
-    // nothing but the playlist, which neither changes.
+    // Three independent passes over the playlist, which none of them changes: the names' order
+    // and the URLs on threads of their own while the names' search text, groups and flags are
+    // made here.
+    std::jthread names([this] { indexNames(); });
     std::jthread urls([this] { indexSeasonsAndEpisodes(); });
 
     const qint32 n = qint32(_playlist.size());
@@ -155,7 +157,7 @@ PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
     }
     _nameOffset.push_back(quint32(_nameSearchText.size()));
 
-    indexNames();
+    names.join();
     urls.join();
 }
 
