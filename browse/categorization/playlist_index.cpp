@@ -90,18 +90,6 @@ void sortOnTwoThreads(std::vector<qint32> &items, Less less)
     std::inplace_merge(items.begin(), middle, items.end(), less);
 }
 
-// Ranks of interned UTF-8 texts in UTF-16 code-unit order.
-std::vector<qint32> ranksOfUtf8(const std::vector<QByteArrayView> &texts)
-{
-    std::vector<qint32> order(texts.size());
-    std::iota(order.begin(), order.end(), 0);
-    sortOnTwoThreads(order, [&](qint32 a, qint32 b) { return utf16Less(texts[size_t(a)], texts[size_t(b)]); });
-    std::vector<qint32> rank(order.size());
-    for (size_t r = 0; r < order.size(); ++r)
-        rank[size_t(order[r])] = qint32(r);
-    return rank;
-}
-
 // Ranks of interned texts in UTF-16 code-unit order.
 std::vector<qint32> ranksOf(const QStringList &texts)
 {
@@ -164,29 +152,30 @@ PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
 void PlaylistIndex::indexNames()
 {
     const qint32 n = qint32(size());
-    QHash<QByteArrayView, qint32> ids;
-    // Views into the playlist's own text: a million names are ranked without a copy of any.
-    std::vector<QByteArrayView> names;
-    std::vector<qint32> idOf(static_cast<size_t>(n));
-    for (qint32 i = 0; i < n; ++i) {
-        const QByteArrayView name = item(i).nameUtf8();
-        const auto [id, inserted] = findOrInsert(ids, name, qint32(names.size()));
-        if (inserted)
-            names.push_back(name);
-        idOf[size_t(i)] = id;
-    }
-    const std::vector<qint32> rank = ranksOfUtf8(names);
-    _nameRank.resize(size_t(n));
-    _nameStart.assign(size_t(names.size()) + 1, 0);
-    for (qint32 i = 0; i < n; ++i) {
-        _nameRank[size_t(i)] = rank[size_t(idOf[size_t(i)])];
-        ++_nameStart[size_t(_nameRank[size_t(i)]) + 1];
-    }
-    std::partial_sum(_nameStart.begin(), _nameStart.end(), _nameStart.begin());
-    _byName.resize(size_t(n));
-    std::vector<qint32> next(_nameStart.begin(), _nameStart.end() - 1);
+    // Views into the playlist's own text: a million names are ordered without a copy of any.
+    std::vector<QByteArrayView> names(static_cast<size_t>(n));
     for (qint32 i = 0; i < n; ++i)
-        _byName[size_t(next[size_t(_nameRank[size_t(i)])]++)] = i;
+        names[size_t(i)] = item(i).nameUtf8();
+    // Every item by name, the items of one name in file order: the versions of a name lie
+    // together, and its rank is the count of distinct names before it.
+    _byName.resize(size_t(n));
+    std::iota(_byName.begin(), _byName.end(), 0);
+    sortOnTwoThreads(_byName, [&](qint32 a, qint32 b) {
+        const QByteArrayView left = names[size_t(a)];
+        const QByteArrayView right = names[size_t(b)];
+        if (utf16Less(left, right))
+            return true;
+        return !utf16Less(right, left) && a < b;
+    });
+    _nameRank.resize(size_t(n));
+    _nameStart.clear();
+    for (qint32 k = 0; k < n; ++k) {
+        const qint32 i = _byName[size_t(k)];
+        if (k == 0 || names[size_t(i)] != names[size_t(_byName[size_t(k) - 1])])
+            _nameStart.push_back(k);
+        _nameRank[size_t(i)] = qint32(_nameStart.size()) - 1;
+    }
+    _nameStart.push_back(n);
 }
 
 void PlaylistIndex::indexSeasonsAndEpisodes()
