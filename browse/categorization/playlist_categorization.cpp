@@ -169,21 +169,42 @@ void PlaylistCategorization::appendSpecialEvents(DisplayList &list, const std::v
 
 void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<qint32> &rest) const
 {
-    // Counting sort of the kept items by name rank; file order is kept within a name.
-    std::vector<qint32> ranks;
-    ranks.reserve(rest.size());
-    qint32 maxRank = -1;
-    for (const qint32 i : rest) {
-        ranks.push_back(_index->nameRank(i));
-        maxRank = std::max(maxRank, ranks.back());
-    }
-    std::vector<qint32> start(size_t(maxRank) + 2, 0);
-    for (const qint32 r : ranks)
-        ++start[size_t(r) + 1];
-    for (size_t r = 1; r < start.size(); ++r)
-        start[r] += start[r - 1];
-    std::vector<qint32> byName(rest.size());
-    {
+    // The kept items by name rank, file order kept within a name, and where each rank starts.
+    std::vector<qint32> byName;
+    std::vector<qint32> start;
+    if (rest.size() >= size_t(_index->size()) / 8) {
+        // Much of the playlist (no search, or a short one): the index's own name order, filtered,
+        // is one pass in memory order.
+        std::vector<char> kept(size_t(_index->size()), 0);
+        for (const qint32 i : rest)
+            kept[size_t(i)] = 1;
+        const std::vector<qint32> &all = _index->itemsByName();
+        const std::vector<qint32> &starts = _index->nameRankStarts();
+        byName.reserve(rest.size());
+        start.reserve(starts.size());
+        for (size_t r = 0; r + 1 < starts.size(); ++r) {
+            start.push_back(qint32(byName.size()));
+            for (qint32 k = starts[r]; k < starts[r + 1]; ++k) {
+                if (kept[size_t(all[size_t(k)])])
+                    byName.push_back(all[size_t(k)]);
+            }
+        }
+        start.push_back(qint32(byName.size()));
+    } else {
+        // A few items: a counting sort of them by name rank.
+        std::vector<qint32> ranks;
+        ranks.reserve(rest.size());
+        qint32 maxRank = -1;
+        for (const qint32 i : rest) {
+            ranks.push_back(_index->nameRank(i));
+            maxRank = std::max(maxRank, ranks.back());
+        }
+        start.assign(size_t(maxRank) + 2, 0);
+        for (const qint32 r : ranks)
+            ++start[size_t(r) + 1];
+        for (size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        byName.resize(rest.size());
         std::vector<qint32> next(start.begin(), start.end() - 1);
         for (size_t k = 0; k < rest.size(); ++k)
             byName[size_t(next[size_t(ranks[k])]++)] = rest[k];

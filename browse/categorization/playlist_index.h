@@ -34,6 +34,10 @@ public:
     [[nodiscard]] qint32 nameRank(qint32 i) const { return _nameRank[size_t(i)]; }
     // Every item of a name rank, in file order: the versions of that name.
     [[nodiscard]] std::vector<qint32> itemsOfName(qint32 rank) const;
+    // Every item ordered by (name rank, file order), and where each rank starts in it (one more
+    // entry than there are distinct names: the end).
+    [[nodiscard]] const std::vector<qint32> &itemsByName() const { return _byName; }
+    [[nodiscard]] const std::vector<qint32> &nameRankStarts() const { return _nameStart; }
 
     // Rank of the URL's season token among all season tokens in code-unit order, or -1.
     [[nodiscard]] qint32 seasonRank(qint32 i) const { return _seasonRank[size_t(i)]; }
