@@ -5,6 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_player
 
 #include "playback_engine.h"
+#include "process_status.h"
 #include "playback_video_output.h"
 #include "velmo_mova_player_screen.h"
 #include "video_slot.h"
@@ -39,14 +40,7 @@ const PlaybackEngine::OptionList quietOptions{{"ao", "null"}, {"ytdl", "no"}};
 
 double residentMegabytes()
 {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0.0;
+    return double(processStatusKilobytes("VmRSS")) / 1024.0;
 }
 
 double cpuSeconds()

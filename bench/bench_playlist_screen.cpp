@@ -8,6 +8,7 @@
 
 #include "bench_playlists.h"
 #include "bench_portal.h"
+#include "process_status.h"
 #include "blocking_wait.h"
 #include "download_transfers.h"
 #include "epg_cache_service.h"
@@ -44,18 +45,6 @@ QString servedPlaylistUrl()
     return qEnvironmentVariable("VELMO_PORTAL_HTTP_BASE") + path;
 }
 
-// The process's peak resident memory (VmHWM), in bytes.
-qint64 peakResidentBytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
 
 bool waitLoaded(const VelmoPlaylistScreen &screen)
 {
@@ -98,7 +87,7 @@ void open(benchmark::State &state, bool withGuide)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
     // The most this process ever held, against the size of the playlist file.
-    state.counters["peak_rss_mb"] = double(peakResidentBytes()) / 1e6;
+    state.counters["peak_rss_mb"] = double(processStatusKilobytes("VmHWM")) * 1024 / 1e6;
     state.counters["file_mb"] = double(QFileInfo(BenchPlaylists::playlistFile(playlistEntries())).size()) / 1e6;
 }
 
