@@ -19,6 +19,25 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+// The largest body taken whole into a buffer of its announced length: bigger announcements are
+// received in pieces, so a server cannot make the player set aside any amount it names.
+constexpr qint64 largestSingleBuffer = qint64(1) << 30;
+
+// The body of a finished reply. Where Qt received it into one buffer of the announced length
+// (its zero-copy download buffer, asked for by MaximumDownloadBufferSizeAttribute), the body is
+// a view of that buffer, which response.bodyOwner keeps: on a large body a copy costs as much as
+// the transfer did (every page of the copy is touched for the first time).
+void takeBody(QNetworkReply &reply, HttpResponse &response)
+{
+    const auto buffer = reply.attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
+    if (!buffer) {
+        response.body = reply.readAll();
+        return;
+    }
+    response.body = QByteArray::fromRawData(buffer.data(), reply.bytesAvailable());
+    response.bodyOwner = std::shared_ptr<const void>(buffer.data(), [buffer](const void *) {});
+}
+
 } // namespace
 
 void HttpCancelHandle::cancel()
@@ -72,6 +91,11 @@ QCoro::Task<HttpResponse> HttpClient::get(QString pathOrUrl, QUrlQuery query,
     co_return co_await send(Verb::Get, resolve(pathOrUrl, query), {}, {}, std::move(cancel));
 }
 
+QCoro::Task<HttpResponse> HttpClient::getLarge(QString pathOrUrl, std::shared_ptr<HttpCancelHandle> cancel) const
+{
+    co_return co_await send(Verb::GetLarge, resolve(pathOrUrl), {}, {}, std::move(cancel));
+}
+
 QCoro::Task<HttpResponse> HttpClient::head(QString pathOrUrl, QUrlQuery query,
                                            std::shared_ptr<HttpCancelHandle> cancel) const
 {
@@ -102,8 +126,10 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     if (!_options.followRedirects)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (verb == Verb::GetLarge)
+        request.setAttribute(QNetworkRequest::MaximumDownloadBufferSizeAttribute, largestSingleBuffer);
 
-    QNetworkReply *reply = verb == Verb::Get ? _network->get(request)
+    QNetworkReply *reply = verb == Verb::Get || verb == Verb::GetLarge ? _network->get(request)
                          : verb == Verb::Head ? _network->head(request)
                                               : _network->post(request, body);
     if (cancel) {
@@ -156,7 +182,7 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     }
     // An aborted reply is closed: it has nothing more to read.
     if (reply->isOpen())
-        response.body = reply->readAll();
+        takeBody(*reply, response);
     reply->deleteLater();
     co_return response;
 }

@@ -38,6 +38,9 @@ struct HttpResponse
     int statusCode = 0;  // 0 when no response arrived
     QList<QNetworkReply::RawHeaderPair> headers;
     QByteArray body;
+    // Set by HttpClient::getLarge when `body` is a view of the transfer's own buffer: whoever keeps
+    // the body beyond the response keeps this too.
+    std::shared_ptr<const void> bodyOwner;
 
     [[nodiscard]] bool transportOk() const { return failure == Failure::None; }
     [[nodiscard]] QByteArray header(const QByteArray &name) const;
@@ -68,13 +71,16 @@ public:
 
     QCoro::Task<HttpResponse> get(QString pathOrUrl, QUrlQuery query = {},
                                   std::shared_ptr<HttpCancelHandle> cancel = {}) const;
+    // A GET for a large body (a playlist): a body of announced length is received into one buffer
+    // of that length and handed over as it is, without a copy into a second one (see bodyOwner).
+    QCoro::Task<HttpResponse> getLarge(QString pathOrUrl, std::shared_ptr<HttpCancelHandle> cancel = {}) const;
     QCoro::Task<HttpResponse> head(QString pathOrUrl, QUrlQuery query = {},
                                    std::shared_ptr<HttpCancelHandle> cancel = {}) const;
     QCoro::Task<HttpResponse> post(QString pathOrUrl, QByteArray body, QByteArray contentType,
                                    QUrlQuery query = {}, std::shared_ptr<HttpCancelHandle> cancel = {}) const;
 
 private:
-    enum class Verb { Get, Head, Post };
+    enum class Verb { Get, GetLarge, Head, Post };
     QCoro::Task<HttpResponse> send(Verb verb, QUrl url, QByteArray body, QByteArray contentType,
                                    std::shared_ptr<HttpCancelHandle> cancel) const;
 

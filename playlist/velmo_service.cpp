@@ -67,14 +67,16 @@ QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(const HttpClient &http, c
     const QString mediaBaseUrl = settings.mediaBaseUrl;
     if (LocalPlaylistAddress::isLocal(url))
         co_return co_await readLocalPlaylist(LocalPlaylistAddress::pathOf(url), mediaBaseUrl);
-    const HttpResponse response = co_await http.get(url, {}, std::move(cancel));
+    const HttpResponse response = co_await http.getLarge(url, std::move(cancel));
     if (!response.transportOk())
         throw PlaylistError(PlaylistError::Kind::Network, response.errorString);
     if (response.statusCode != 200)
         throw PlaylistError(PlaylistError::Kind::Status,
                             u"Failed to load playlist (status %1)"_s.arg(response.statusCode));
 
-    auto parse = [body = response.body, mediaBaseUrl]() mutable { return M3uParser::parse(std::move(body), mediaBaseUrl); };
+    auto parse = [body = response.body, owner = response.bodyOwner, mediaBaseUrl]() mutable {
+        return M3uParser::parse(std::move(body), mediaBaseUrl, std::move(owner));
+    };
     QFuture<M3uParser::Result> parsing = QtConcurrent::run(std::move(parse));
     M3uParser::Result parsed = co_await parsing;
     co_return itemsOrThrow(std::move(parsed));

@@ -4,6 +4,8 @@
 #include "blocking_wait.h"
 #include "http_client.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -121,6 +123,43 @@ private Q_SLOTS:
         QTRY_VERIFY(playlist && popular);
         QCOMPARE(playlist->failure, HttpResponse::Failure::Cancelled);
         QCOMPARE(popular->failure, HttpResponse::Failure::Cancelled);
+    }
+
+    // A large body arrives whole however it is sent; one of announced length is handed over in
+    // the transfer's own buffer, kept by the response, and a cut one is a failure.
+    void largeBodiesArriveWhole_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<bool>("inOneBuffer");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("announced length") << u"-"_s << true << true;
+        QTest::newRow("no length") << u"nolength"_s << false << true;
+        QTest::newRow("compressed") << u"gzip"_s << false << true;
+        QTest::newRow("cut") << u"cut300000"_s << true << false;
+    }
+    void largeBodiesArriveWhole()
+    {
+        QFETCH(QString, switches);
+        QFETCH(bool, inOneBuffer);
+        QFETCH(bool, whole);
+        QByteArray content(1'000'003, Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char('a' + (i * 7 + i / 26) % 26);
+        QVERIFY(QDir().mkpath(_portal->mediaDir()));
+        QFile file(QDir(_portal->mediaDir()).filePath(u"large.m3u"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+
+        HttpResponse response = blockingWait(client().getLarge(u"/test/dl/"_s + switches + u"/media/large.m3u"_s));
+        QCOMPARE(response.transportOk(), whole);
+        if (!whole)
+            return;
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(bool(response.bodyOwner), inOneBuffer);
+        const QByteArray body = std::exchange(response.body, {});
+        response = {}; // the body stays readable as long as its owner is kept, also when the reply is gone
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(body == content);
     }
 };
 
