@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <numeric>
+#include <tuple>
 #include <thread>
 
 namespace {
@@ -51,32 +53,54 @@ private:
     QString _buffer;
 };
 
-// Whether UTF-8 text a comes before b in the UTF-16 code-unit order of their decoded forms,
-// without decoding them. Byte order is code point order, which UTF-16 keeps except that the
-// characters above U+FFFF (four bytes, lead byte F0 to F4) come before U+E000 to U+FFFF (lead
-// byte EE or EF); the first differing byte tells which case it is. The texts are valid UTF-8 (the
-// loader checked them).
-bool utf16Less(QByteArrayView a, QByteArrayView b)
+// UTF-8 bytes mapped so that byte order is UTF-16 code-unit order. Byte order is code point
+// order, which UTF-16 keeps except that the characters above U+FFFF (four bytes, lead byte F0 to
+// F4) come before U+E000 to U+FFFF (lead byte EE or EF). These values are only ever lead bytes, so
+// moving F0-F4 down to EE-F2 and EE-EF up to F3-F4 orders every text as UTF-16 would.
+constexpr uchar inUtf16Order(uchar byte)
 {
-    const qsizetype common = std::min(a.size(), b.size());
-    const auto *x = reinterpret_cast<const uchar *>(a.data());
-    const auto *y = reinterpret_cast<const uchar *>(b.data());
-    const qsizetype at = std::mismatch(x, x + common, y).first - x;
-    if (at == common)
-        return a.size() < b.size();
-    const auto beyondBmp = [](uchar lead) { return lead >= 0xF0; };
-    const auto privateUseOrAbove = [](uchar lead) { return lead == 0xEE || lead == 0xEF; };
-    if (beyondBmp(x[at]) && privateUseOrAbove(y[at]))
-        return true;
-    if (privateUseOrAbove(x[at]) && beyondBmp(y[at]))
-        return false;
-    return x[at] < y[at];
+    if (byte >= 0xF0)
+        return uchar(byte - 2);
+    if (byte >= 0xEE)
+        return uchar(byte + 5);
+    return byte;
+}
+
+// An item in the name sort: eight bytes of its name from the depth the sort has reached, in
+// UTF-16 order and zero-padded, as one number, and the name's length if it ends within them.
+struct KeyedItem
+{
+    quint64 key;
+    qint32 endsAt; // length of a name that ends within the eight bytes, otherwise noEnd
+    qint32 item;
+
+    static constexpr qint32 noEnd = std::numeric_limits<qint32>::max();
+
+    friend bool operator<(const KeyedItem &a, const KeyedItem &b)
+    {
+        return std::tie(a.key, a.endsAt, a.item) < std::tie(b.key, b.endsAt, b.item);
+    }
+    [[nodiscard]] bool sameTextAs(const KeyedItem &other) const
+    {
+        return key == other.key && endsAt == other.endsAt;
+    }
+};
+
+KeyedItem keyedAt(QByteArrayView utf8, qsizetype depth, qint32 item)
+{
+    quint64 key = 0;
+    for (qsizetype i = depth; i < depth + 8; ++i)
+        key = (key << 8) | (i < utf8.size() ? inUtf16Order(uchar(utf8[i])) : 0);
+    // A name that ends here comes before every longer one with the same bytes: its padding
+    // zeros are no more than their bytes.
+    const qint32 endsAt = utf8.size() <= depth + 8 ? qint32(utf8.size()) : KeyedItem::noEnd;
+    return {key, endsAt, item};
 }
 
 // Sorts with a second thread when the list is long enough to repay it: each sorts a half, then
 // the halves are merged.
-template<typename Less>
-void sortOnTwoThreads(std::vector<qint32> &items, Less less)
+template<typename Item, typename Less>
+void sortOnTwoThreads(std::vector<Item> &items, Less less)
 {
     constexpr size_t worthASecondThread = 50'000;
     if (items.size() < worthASecondThread) {
@@ -152,28 +176,56 @@ PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
 void PlaylistIndex::indexNames()
 {
     const qint32 n = qint32(size());
-    // Views into the playlist's own text: a million names are ordered without a copy of any.
-    std::vector<QByteArrayView> names(static_cast<size_t>(n));
+    // The names are compared eight bytes at a time as numbers, read where they lie in the
+    // playlist's own text: the whole list is sorted by its first eight bytes, then each run that
+    // shares them and goes on by the next eight, and so on (playlists hold many names with a
+    // common start, such as a country prefix).
+    const auto nameOf = [this](qint32 i) { return item(i).nameUtf8(); };
+    std::vector<KeyedItem> keyed(static_cast<size_t>(n));
     for (qint32 i = 0; i < n; ++i)
-        names[size_t(i)] = item(i).nameUtf8();
+        keyed[size_t(i)] = keyedAt(nameOf(i), 0, i);
+    sortOnTwoThreads(keyed, std::less<>());
+    // Where a name differs from the one before it; runs still to be ordered deeper overwrite it.
+    std::vector<bool> startsName(size_t(n), false);
+    for (qint32 k = 0; k < n; ++k)
+        startsName[size_t(k)] = k == 0 || !keyed[size_t(k)].sameTextAs(keyed[size_t(k) - 1]);
+
+    struct Run { qint32 begin; qint32 end; qsizetype depth; };
+    std::vector<Run> runs;
+    const auto queueUnfinishedRuns = [&](qint32 begin, qint32 end, qsizetype depth) {
+        for (qint32 k = begin; k < end;) {
+            qint32 last = k + 1;
+            while (last < end && keyed[size_t(last)].sameTextAs(keyed[size_t(k)]))
+                ++last;
+            if (last - k > 1 && keyed[size_t(k)].endsAt == KeyedItem::noEnd)
+                runs.push_back({k, last, depth + 8});
+            k = last;
+        }
+    };
+    queueUnfinishedRuns(0, n, 0);
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (qint32 k = run.begin; k < run.end; ++k) {
+            const qint32 i = keyed[size_t(k)].item;
+            keyed[size_t(k)] = keyedAt(nameOf(i), run.depth, i);
+        }
+        std::sort(keyed.begin() + run.begin, keyed.begin() + run.end);
+        for (qint32 k = run.begin + 1; k < run.end; ++k)
+            startsName[size_t(k)] = !keyed[size_t(k)].sameTextAs(keyed[size_t(k) - 1]);
+        queueUnfinishedRuns(run.begin, run.end, run.depth);
+    }
+
     // Every item by name, the items of one name in file order: the versions of a name lie
     // together, and its rank is the count of distinct names before it.
     _byName.resize(size_t(n));
-    std::iota(_byName.begin(), _byName.end(), 0);
-    sortOnTwoThreads(_byName, [&](qint32 a, qint32 b) {
-        const QByteArrayView left = names[size_t(a)];
-        const QByteArrayView right = names[size_t(b)];
-        if (utf16Less(left, right))
-            return true;
-        return !utf16Less(right, left) && a < b;
-    });
     _nameRank.resize(size_t(n));
     _nameStart.clear();
     for (qint32 k = 0; k < n; ++k) {
-        const qint32 i = _byName[size_t(k)];
-        if (k == 0 || names[size_t(i)] != names[size_t(_byName[size_t(k) - 1])])
+        if (startsName[size_t(k)])
             _nameStart.push_back(k);
-        _nameRank[size_t(i)] = qint32(_nameStart.size()) - 1;
+        _byName[size_t(k)] = keyed[size_t(k)].item;
+        _nameRank[size_t(keyed[size_t(k)].item)] = qint32(_nameStart.size()) - 1;
     }
     _nameStart.push_back(n);
 }

@@ -212,12 +212,16 @@ private Q_SLOTS:
     }
 
     // Names are ranked as their UTF-16 forms compare, also where that differs from their UTF-8
-    // bytes: characters beyond U+FFFF (surrogate pairs) come before U+E000..U+FFFF.
+    // bytes: characters beyond U+FFFF (surrogate pairs) come before U+E000..U+FFFF. Long names
+    // share starts of eight and more bytes, end at and around such a length, and repeat.
     void namesRankInCodeUnitOrder()
     {
-        const std::vector<const char *> names = {"b", "B", "\xc3\xa9t\xc3\xa9", "\xee\x80\x80 private", "\xef\xbf\xbd",
-                                                 "\xf0\x9f\x98\x80 smile", "\xf0\x9f\x98\x80", "a\xf0\x9f\x98\x80",
-                                                 "a\xef\xbc\xa1", "ab", "a", "\xe2\x82\xac"};
+        const std::vector<const char *> names = {
+            "b", "B", "\xc3\xa9t\xc3\xa9", "\xee\x80\x80 private", "\xef\xbf\xbd", "\xf0\x9f\x98\x80 smile",
+            "\xf0\x9f\x98\x80", "a\xf0\x9f\x98\x80", "a\xef\xbc\xa1", "ab", "a", "\xe2\x82\xac",
+            "US: News", "US: News HD", "US: News HD 2", "US: News\xf0\x9f\x98\x80", "US: News\xef\xbc\xa1",
+            "US: Newsroom One", "US: Newsroom One", "US: Newsroom Onf", "US: Newsroom One\xf0\x9f\x98\x80", "US: Newsroom One.",
+            "1234567", "12345678", "123456789", "1234567812345678", "12345678123456781", "1234567812345678", "b"};
         QByteArray body("#EXTM3U\n");
         for (const char *name : names)
             body += QByteArray("#EXTINF:-1,") + name + "\nhttp://x/" + QByteArray::number(qHash(QByteArray(name))) + '\n';
