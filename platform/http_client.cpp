@@ -1,5 +1,6 @@
 #include "http_client.h"
 
+#include "huge_pages.h"
 #include "redacted_url.h"
 
 #include <QCoroNetworkReply>
@@ -22,6 +23,16 @@ bool isTransportError(QNetworkReply::NetworkError error)
 // The largest body taken whole into a buffer of its announced length: bigger announcements are
 // received in pieces, so a server cannot make the player set aside any amount it names.
 constexpr qint64 largestSingleBuffer = qint64(1) << 30;
+
+// A buffer of the announced length is set aside as the answer's headers arrive, before its first
+// byte is written: it is advised as huge pages, which halves the transfer on a virtual machine.
+void adviseDownloadBuffer(QNetworkReply &reply)
+{
+    const auto buffer = reply.attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
+    const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (buffer && length > 0)
+        HugePages::advise(buffer.data(), std::size_t(length));
+}
 
 // The body of a finished reply. Where Qt received it into one buffer of the announced length
 // (its zero-copy download buffer, asked for by MaximumDownloadBufferSizeAttribute), the body is
@@ -157,6 +168,8 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     };
     QObject::connect(reply, &QNetworkReply::requestSent, reply, startReceiveTimer);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, startReceiveTimer);
+    if (verb == Verb::GetLarge)
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { adviseDownloadBuffer(*reply); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, startReceiveTimer);
     if (_options.connectTimeout.count() > 0)
         connectTimer.start(_options.connectTimeout);

@@ -1,26 +1,21 @@
 #pragma once
 
+#include "huge_pages.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
-// An append-only array in fixed blocks of 2 MiB that never moves what it holds. Memory touched
-// for the first time is expensive on virtual machines (a page fault every 4 KiB): the blocks are
-// aligned and advised as huge pages where the system allows it, so a 300,000-entry playlist
-// faults a handful of times instead of thousands.
-namespace EntryBlocksDetail {
-// Memory of `bytes` (a power of two), aligned to its size and advised as huge pages where possible.
-void *allocateHugeAligned(std::size_t bytes);
-void release(void *block);
-} // namespace EntryBlocksDetail
-
+// An append-only array in fixed blocks of 2 MiB that never moves what it holds. The blocks are
+// huge pages where the system allows it, so a 300,000-entry playlist faults a handful of times
+// instead of thousands.
 template<typename T>
 class EntryBlocks
 {
 public:
-    static constexpr std::size_t blockBytes = std::size_t(2) << 20;
+    static constexpr std::size_t blockBytes = HugePages::size;
     static constexpr std::size_t perBlock = blockBytes / sizeof(T);
 
     void push_back(const T &value)
@@ -37,7 +32,7 @@ public:
 private:
     struct Free
     {
-        void operator()(T *block) const { EntryBlocksDetail::release(block); }
+        void operator()(T *block) const { HugePages::release(block); }
     };
     using Block = std::unique_ptr<T[], Free>;
 
@@ -51,5 +46,5 @@ template<typename T>
 typename EntryBlocks<T>::Block EntryBlocks<T>::allocateBlock()
 {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-    return Block(static_cast<T *>(EntryBlocksDetail::allocateHugeAligned(blockBytes)));
+    return Block(static_cast<T *>(HugePages::allocateAligned(blockBytes)));
 }
