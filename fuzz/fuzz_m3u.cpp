@@ -1,6 +1,7 @@
-// The M3U parse on raw bytes, then the index and the categorisation of what it read. The input is
+// The M3U parse on raw bytes (in place, as a download is, checked against the whole body), then the index and the categorisation of what it read. The input is
 // "<playlist>\0<group>\0<search>": a group to select and a search text to type, each optional.
 
+#include "m3u_parser.h"
 #include "playlist_categorization.h"
 #include "playlist_index.h"
 #include "quiet_messages.h"
@@ -10,8 +11,42 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+const QString mediaBase = QStringLiteral("https://media.example/");
+
+bool sameItems(const VelmoPlaylist &a, const VelmoPlaylist &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const VelmoPlaylistItem x = a.at(i);
+        const VelmoPlaylistItem y = b.at(i);
+        if (x.nameUtf8() != y.nameUtf8() || x.urlUtf8() != y.urlUtf8() || x.logo() != y.logo() || x.group() != y.group())
+            return false;
+    }
+    return true;
+}
+
+// The body parsed in its own buffer, as a download is, which must read as the body left whole.
+VelmoPlaylist parsedInPlace(const QByteArray &body)
+{
+    const VelmoPlaylist whole = VelmoService::parsePlaylist(body, mediaBase);
+    const std::shared_ptr<char> buffer(new char[std::size_t(body.size()) + 1], std::default_delete<char[]>());
+    std::memcpy(buffer.get(), body.constData(), std::size_t(body.size()));
+    M3uParser::Result inPlace = M3uParser::parseInPlace(buffer.get(), body.size(), mediaBase, buffer);
+    VelmoPlaylist playlist(std::move(inPlace.data));
+    if (!sameItems(playlist, whole))
+        std::abort();
+    return playlist;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -21,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QList<QByteArray> parts = input.split('\0');
     VelmoPlaylist playlist;
     try {
-        playlist = VelmoService::parsePlaylist(parts.at(0), QStringLiteral("https://media.example/"));
+        playlist = parsedInPlace(parts.at(0));
     } catch (const std::exception &) {
         return 0; // a format error, told to the user
     }

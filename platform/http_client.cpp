@@ -1,6 +1,6 @@
 #include "http_client.h"
 
-#include "huge_pages.h"
+#include "page_memory.h"
 #include "redacted_url.h"
 
 #include <QCoroNetworkReply>
@@ -31,12 +31,12 @@ void adviseDownloadBuffer(QNetworkReply &reply)
     const auto buffer = reply.attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
     const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (buffer && length > 0)
-        HugePages::advise(buffer.data(), std::size_t(length));
+        PageMemory::adviseHugePages(buffer.data(), std::size_t(length));
 }
 
 // The body of a finished reply. Where Qt received it into one buffer of the announced length
 // (its zero-copy download buffer, asked for by MaximumDownloadBufferSizeAttribute), the body is
-// a view of that buffer, which response.bodyOwner keeps: on a large body a copy costs as much as
+// a view of that buffer, which response.bodyBuffer keeps: on a large body a copy costs as much as
 // the transfer did (every page of the copy is touched for the first time).
 void takeBody(QNetworkReply &reply, HttpResponse &response)
 {
@@ -46,7 +46,7 @@ void takeBody(QNetworkReply &reply, HttpResponse &response)
         return;
     }
     response.body = QByteArray::fromRawData(buffer.data(), reply.bytesAvailable());
-    response.bodyOwner = std::shared_ptr<const void>(buffer.data(), [buffer](const void *) {});
+    response.bodyBuffer = std::shared_ptr<char>(buffer.data(), [buffer](char *) {});
 }
 
 } // namespace

@@ -38,9 +38,10 @@ struct HttpResponse
     int statusCode = 0;  // 0 when no response arrived
     QList<QNetworkReply::RawHeaderPair> headers;
     QByteArray body;
-    // Set by HttpClient::getLarge when `body` is a view of the transfer's own buffer: whoever keeps
-    // the body beyond the response keeps this too.
-    std::shared_ptr<const void> bodyOwner;
+    // Set by HttpClient::getLarge when `body` is a view of the transfer's own buffer, which is the
+    // response's alone (its holder may rewrite it): whoever keeps the body beyond the response
+    // keeps this too.
+    std::shared_ptr<char> bodyBuffer;
 
     [[nodiscard]] bool transportOk() const { return failure == Failure::None; }
     [[nodiscard]] QByteArray header(const QByteArray &name) const;
@@ -72,7 +73,7 @@ public:
     QCoro::Task<HttpResponse> get(QString pathOrUrl, QUrlQuery query = {},
                                   std::shared_ptr<HttpCancelHandle> cancel = {}) const;
     // A GET for a large body (a playlist): a body of announced length is received into one buffer
-    // of that length and handed over as it is, without a copy into a second one (see bodyOwner).
+    // of that length and handed over as it is, without a copy into a second one (see bodyBuffer).
     QCoro::Task<HttpResponse> getLarge(QString pathOrUrl, std::shared_ptr<HttpCancelHandle> cancel = {}) const;
     QCoro::Task<HttpResponse> head(QString pathOrUrl, QUrlQuery query = {},
                                    std::shared_ptr<HttpCancelHandle> cancel = {}) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "huge_pages.h"
+#include "page_memory.h"
 
 #include <QtGlobal>
 
@@ -15,7 +15,7 @@ template<typename T>
 class EntryBlocks
 {
 public:
-    static constexpr std::size_t blockBytes = HugePages::size;
+    static constexpr std::size_t blockBytes = PageMemory::hugePageSize;
     static constexpr std::size_t perBlock = blockBytes / sizeof(T);
 
     void push_back(const T &value)
@@ -32,7 +32,7 @@ public:
 private:
     struct Free
     {
-        void operator()(T *block) const { HugePages::release(block); }
+        void operator()(T *block) const { PageMemory::freeAligned(block); }
     };
     using Block = std::unique_ptr<T[], Free>;
 
@@ -46,5 +46,5 @@ template<typename T>
 typename EntryBlocks<T>::Block EntryBlocks<T>::allocateBlock()
 {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-    return Block(static_cast<T *>(HugePages::allocateAligned(blockBytes)));
+    return Block(static_cast<T *>(PageMemory::allocateHugeAligned(blockBytes)));
 }

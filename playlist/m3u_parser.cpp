@@ -1,5 +1,6 @@
 #include "m3u_parser.h"
 
+#include "body_compactor.h"
 #include "byte_search.h"
 #include "text_whitespace.h"
 #include "utf8_validation.h"
@@ -44,6 +45,8 @@ public:
         }
         return true;
     }
+    // Where the next line starts.
+    [[nodiscard]] const char *position() const { return _p; }
 
 private:
     const char *_p;
@@ -78,24 +81,18 @@ std::optional<QByteArrayView> M3uParser::attributeValue(QByteArrayView line, QBy
     }
 }
 
-M3uParser::Result M3uParser::parse(QByteArray body, const QString &mediaBaseUrl, std::shared_ptr<const void> keepAlive)
+namespace {
+
+// The one pass over the lines of data->text, checked already. With a compactor the text is
+// rewritten as the pass goes and ends as the bytes it kept.
+void readEntries(PlaylistData &data, BodyCompactor *compactor)
 {
-    if (quint64(body.size()) > quint64(std::numeric_limits<quint32>::max()))
-        return {{}, u"Playlist too large (%1 bytes)"_s.arg(body.size())};
-    if (const auto bad = Utf8Validation::firstInvalidByte(body))
-        return {{}, u"Invalid UTF-8 byte sequence at offset %1"_s.arg(*bad)};
-
-    auto data = std::make_shared<PlaylistData>();
-    data->text = std::move(body);
-    data->keepAlive = std::move(keepAlive);
-    data->mediaBaseUrl = mediaBaseUrl;
-
-    const char *base = data->text.constData();
+    const char *base = data.text.constData();
     const auto span = [base](QByteArrayView v) {
         return PlaylistData::Span{quint32(v.data() - base), quint32(v.size())};
     };
 
-    LineReader lines(data->text);
+    LineReader lines(data.text);
     QByteArrayView raw;
     QByteArrayView pending;
     bool hasPending = false;
@@ -117,17 +114,57 @@ M3uParser::Result M3uParser::parse(QByteArray body, const QString &mediaBaseUrl,
             entry.nameUnknown = true;
         else
             entry.name = span(TextWhitespace::trimmedUtf8(pending.sliced(comma + 1)));
-        if (const auto logo = attributeValue(pending, logoPrefix); logo && !logo->isEmpty()) {
+        if (const auto logo = M3uParser::attributeValue(pending, logoPrefix); logo && !logo->isEmpty()) {
             entry.logo = span(*logo);
             entry.logoRelative = !startsWithHttp(*logo);
         }
-        if (const auto group = attributeValue(pending, groupPrefix)) {
+        if (const auto group = M3uParser::attributeValue(pending, groupPrefix)) {
             entry.group = span(*group);
             entry.hasGroup = true;
         }
         entry.url = span(line);
-        data->entries.push_back(entry);
+        if (compactor)
+            compactor->keep(entry, lines.position());
+        data.entries.push_back(entry);
         hasPending = false;
     }
+    if (compactor)
+        data.text = QByteArray::fromRawData(base, compactor->finish());
+}
+
+std::optional<QString> formatError(QByteArrayView body)
+{
+    if (quint64(body.size()) > quint64(std::numeric_limits<quint32>::max()))
+        return u"Playlist too large (%1 bytes)"_s.arg(body.size());
+    if (const auto bad = Utf8Validation::firstInvalidByte(body))
+        return u"Invalid UTF-8 byte sequence at offset %1"_s.arg(*bad);
+    return std::nullopt;
+}
+
+} // namespace
+
+M3uParser::Result M3uParser::parse(QByteArray body, const QString &mediaBaseUrl, std::shared_ptr<const void> keepAlive)
+{
+    if (const auto error = formatError(body))
+        return {{}, *error};
+    auto data = std::make_shared<PlaylistData>();
+    data->text = std::move(body);
+    data->keepAlive = std::move(keepAlive);
+    data->mediaBaseUrl = mediaBaseUrl;
+    readEntries(*data, nullptr);
+    return {std::move(data), {}};
+}
+
+M3uParser::Result M3uParser::parseInPlace(char *body, qsizetype size, const QString &mediaBaseUrl,
+                                          std::shared_ptr<char> owner)
+{
+    if (const auto error = formatError(QByteArrayView(body, size)))
+        return {{}, *error};
+    auto data = std::make_shared<PlaylistData>();
+    data->text = QByteArray::fromRawData(body, size);
+    data->keepAlive = std::move(owner);
+    data->mediaBaseUrl = mediaBaseUrl;
+    BodyCompactor compactor(body, size);
+    readEntries(*data, &compactor);
     return {std::move(data), {}};
 }

@@ -74,8 +74,10 @@ QCoro::Task<VelmoPlaylist> VelmoService::fetchPlaylist(const HttpClient &http, c
         throw PlaylistError(PlaylistError::Kind::Status,
                             u"Failed to load playlist (status %1)"_s.arg(response.statusCode));
 
-    auto parse = [body = response.body, owner = response.bodyOwner, mediaBaseUrl]() mutable {
-        return M3uParser::parse(std::move(body), mediaBaseUrl, std::move(owner));
+    auto parse = [body = response.body, buffer = response.bodyBuffer, mediaBaseUrl]() mutable {
+        if (char *bytes = buffer.get())
+            return M3uParser::parseInPlace(bytes, body.size(), mediaBaseUrl, std::move(buffer));
+        return M3uParser::parse(std::move(body), mediaBaseUrl);
     };
     QFuture<M3uParser::Result> parsing = QtConcurrent::run(std::move(parse));
     M3uParser::Result parsed = co_await parsing;

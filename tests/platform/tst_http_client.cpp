@@ -155,7 +155,7 @@ private Q_SLOTS:
         if (!whole)
             return;
         QCOMPARE(response.statusCode, 200);
-        QCOMPARE(bool(response.bodyOwner), inOneBuffer);
+        QCOMPARE(bool(response.bodyBuffer), inOneBuffer);
         const QByteArray body = std::exchange(response.body, {});
         response = {}; // the body stays readable as long as its owner is kept, also when the reply is gone
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

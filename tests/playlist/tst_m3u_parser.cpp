@@ -1,11 +1,14 @@
 // The M3U parse, the address rule and the logo rule, on bodies in memory.
 
+#include "m3u_parser.h"
 #include "playlist_error.h"
 #include "text_whitespace.h"
 #include "settings.h"
 #include "velmo_service.h"
 
 #include <QTest>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,18 @@ Settings portalSettings()
     Settings settings;
     settings.portalHttpBase = u"http://portal.example"_s;
     return settings;
+}
+
+// The body parsed in place, from a writable copy that the playlist then owns.
+std::pair<VelmoPlaylist, qsizetype> parsedInPlace(const QByteArray &body)
+{
+    const std::shared_ptr<char> copy(new char[size_t(body.size()) + 1], std::default_delete<char[]>());
+    std::memcpy(copy.get(), body.constData(), size_t(body.size()));
+    M3uParser::Result result = M3uParser::parseInPlace(copy.get(), body.size(), mediaBase, copy);
+    if (!result.data)
+        qFatal("the body did not parse in place: %s", qPrintable(result.error));
+    const qsizetype kept = result.data->text.size();
+    return {VelmoPlaylist(std::move(result.data)), kept};
 }
 
 // One line per item: name|logo|url|index|group, the group "<null>" when absent.
@@ -86,6 +101,16 @@ private Q_SLOTS:
         QTest::newRow("a value may begin with a byte-order mark")
             << QByteArray("#EXTINF:-1 group-title=\"\xEF\xBB\xBFG\",N\nu\n")
             << QStringList{u"N||u|0|\uFEFFG"_s};
+        QTest::newRow("a group value holding the name's comma")
+            << QByteArray("#EXTINF:-1 group-title=\"x,yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\"\nu\n"
+                          "#EXTINF:-1 group-title=\"x,yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\",N\nv\n")
+            << QStringList{u"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\"||u|0|x,yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"_s,
+                           u"N||v|1|x,yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"_s};
+        QTest::newRow("groups repeat, before and after the logo")
+            << QByteArray("#EXTINF:-1 group-title=\"G\" tvg-logo=\"http://l/1\",A\nu1\n"
+                          "#EXTINF:-1 tvg-logo=\"http://l/2\" group-title=\"G\",B\nu2\n"
+                          "#EXTINF:-1 group-title=\"H\",C\nu3\n#EXTINF:-1 group-title=\"G\",G\nu4\n")
+            << QStringList{u"A|http://l/1|u1|0|G"_s, u"B|http://l/2|u2|1|G"_s, u"C||u3|2|H"_s, u"G||u4|3|G"_s};
         QTest::newRow("empty body") << QByteArray() << QStringList{};
         QTest::newRow("no pairs") << QByteArray("#EXTM3U\n\n# comment\n") << QStringList{};
     }
@@ -95,6 +120,27 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(VelmoService::parsePlaylist(body, mediaBase)), expected);
+        // A downloaded body is parsed in its own buffer, which keeps only what the items use.
+        QCOMPARE(describe(parsedInPlace(body).first), expected);
+    }
+
+    // A large body parsed in place gives back what it does not keep as it goes: the items read
+    // the same as from a body left whole, and the kept text is what they use.
+    void aLargeBodyParsedInPlace()
+    {
+        QByteArray body("#EXTM3U\n");
+        const QByteArray unused(400, 'x');
+        for (int i = 0; body.size() < (qsizetype(48) << 20); ++i) {
+            const QByteArray n = QByteArray::number(i);
+            // The entries grow longer towards the end, so what is kept outgrows its early share.
+            body += "#EXTINF:-1 tvg-id=\"" + unused.left(400 - i / 400) + "\" tvg-logo=\"http://l/" + n
+                + ".png\" group-title=\"Group " + QByteArray::number(i % 50) + "\",Name " + n + "\n"
+                + "http://s/" + QByteArray(i / 1000, 'p') + n + "\n";
+        }
+        const QStringList whole = describe(VelmoService::parsePlaylist(body, mediaBase));
+        const auto [playlist, kept] = parsedInPlace(body);
+        QCOMPARE(describe(playlist), whole);
+        QVERIFY2(kept < body.size() / 2, qPrintable(QString::number(kept)));
     }
 
     void lineEndsGiveTheSameItems()
