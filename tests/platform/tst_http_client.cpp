@@ -156,8 +156,9 @@ private Q_SLOTS:
             return;
         QCOMPARE(response.statusCode, 200);
         QCOMPARE(bool(response.bodyBuffer), inOneBuffer);
+        // The body stays readable as long as its buffer is kept, also when the reply is gone.
         const QByteArray body = std::exchange(response.body, {});
-        response = {}; // the body stays readable as long as its owner is kept, also when the reply is gone
+        const std::shared_ptr<char> buffer = std::exchange(response.bodyBuffer, {});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(body == content);
     }
