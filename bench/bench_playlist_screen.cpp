@@ -26,6 +26,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -117,11 +120,19 @@ void searchKeystroke(benchmark::State &state)
     screen._onGroupSelected(QString());
     const QString word = u"silent"_s;
     qsizetype typed = 0;
+    std::vector<double> keystrokeMs;
     for (auto _ : state) {
         typed = (typed + 1) % (word.size() + 1);
+        QElapsedTimer keystroke;
+        keystroke.start();
         screen._onSearchChanged(word.left(typed));
         benchmark::DoNotOptimize(screen.rows()->rowCount());
+        keystrokeMs.push_back(double(keystroke.nsecsElapsed()) / 1e6);
     }
+    // The figures a typist feels: the usual keystroke and the heaviest.
+    std::sort(keystrokeMs.begin(), keystrokeMs.end());
+    state.counters["median_ms"] = keystrokeMs[keystrokeMs.size() / 2];
+    state.counters["max_ms"] = keystrokeMs.back();
 }
 
 // The guide cache reading a 218 MB guide file in the background (as at a start with a fresh cache):

@@ -191,23 +191,19 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
         }
         start.push_back(qint32(byName.size()));
     } else {
-        // A few items: a counting sort of them by name rank.
-        std::vector<qint32> ranks;
-        ranks.reserve(rest.size());
-        qint32 maxRank = -1;
-        for (const qint32 i : rest) {
-            ranks.push_back(_index->nameRank(i));
-            maxRank = std::max(maxRank, ranks.back());
+        // A few items: sorted by (name rank, file order) as single numbers.
+        std::vector<quint64> keyed;
+        keyed.reserve(rest.size());
+        for (const qint32 i : rest)
+            keyed.push_back(quint64(quint32(_index->nameRank(i))) << 32 | quint32(i));
+        std::sort(keyed.begin(), keyed.end());
+        byName.reserve(rest.size());
+        for (size_t k = 0; k < keyed.size(); ++k) {
+            if (k == 0 || (keyed[k] >> 32) != (keyed[k - 1] >> 32))
+                start.push_back(qint32(k));
+            byName.push_back(qint32(keyed[k] & 0xffffffffu));
         }
-        start.assign(size_t(maxRank) + 2, 0);
-        for (const qint32 r : ranks)
-            ++start[size_t(r) + 1];
-        for (size_t r = 1; r < start.size(); ++r)
-            start[r] += start[r - 1];
-        byName.resize(rest.size());
-        std::vector<qint32> next(start.begin(), start.end() - 1);
-        for (size_t k = 0; k < rest.size(); ++k)
-            byName[size_t(next[size_t(ranks[k])]++)] = rest[k];
+        start.push_back(qint32(byName.size()));
     }
 
     list.entries.reserve(rest.size());
@@ -217,12 +213,13 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
         const auto last = byName.begin() + start[r + 1];
         if (first == last)
             continue;
-        withSeason.assign(first, last);
-        std::erase_if(withSeason, [&](qint32 i) { return _index->seasonRank(i) < 0; });
-        if (withSeason.empty()) {
+        const auto hasSeason = [&](qint32 i) { return _index->seasonRank(i) >= 0; };
+        if (std::none_of(first, last, hasSeason)) {
             list.entries.push_back({DisplayList::Kind::Item, *first});
             continue;
         }
+        withSeason.clear();
+        std::copy_if(first, last, std::back_inserter(withSeason), hasSeason);
         // Seasons in token order; within a season by episode token, an item without one counting
         // as equal to any other (a stable sort keeps their file order among equals).
         std::stable_sort(withSeason.begin(), withSeason.end(), [&](qint32 a, qint32 b) {

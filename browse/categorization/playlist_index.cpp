@@ -294,11 +294,10 @@ void PlaylistIndex::markMatches(const QByteArray &needle, std::vector<char> &mat
     }
     // One scan per text region; a hit marks its item and the scan goes on after that item. The
     // texts are NUL-separated and the needle holds no NUL, so a hit never spans two items.
-    const auto scan = [&](const QByteArray &texts, const std::vector<quint32> &offsets) {
+    const auto scan = [&](const QByteArray &texts, const std::vector<quint32> &offsets, size_t item, size_t endItem) {
         const char *base = texts.constData();
-        size_t item = 0;
-        size_t from = offsets.front();
-        const size_t end = offsets.back();
+        size_t from = offsets[item];
+        const size_t end = offsets[endItem];
         while (from < end) {
             const qsizetype hit = ByteSearch::find(QByteArrayView(base, qsizetype(end)), needle, qsizetype(from));
             if (hit < 0)
@@ -310,6 +309,17 @@ void PlaylistIndex::markMatches(const QByteArray &needle, std::vector<char> &mat
             from = offsets[item + 1];
         }
     };
-    scan(_nameSearchText, _nameOffset);
-    scan(_urlSearchText, _urlNameOffset);
+    const auto scanItems = [&](size_t begin, size_t end) {
+        scan(_nameSearchText, _nameOffset, begin, end);
+        scan(_urlSearchText, _urlNameOffset, begin, end);
+    };
+    // A long list is searched in two halves side by side, each marking only its own items.
+    constexpr size_t worthASecondThread = 50'000;
+    const size_t n = matched.size();
+    if (n < worthASecondThread) {
+        scanItems(0, n);
+        return;
+    }
+    std::jthread secondHalf([&] { scanItems(n / 2, n); });
+    scanItems(0, n / 2);
 }
