@@ -2,9 +2,10 @@
 // it from a portal over loopback until its first cards are ready (download, parse, index,
 // categorise, rows) with the process's peak memory beside the file's size, the same with the
 // programme guide read and the portal sign-in saved (the guide search's channel map loads beside
-// the playlist, and live rows ask the guide what is on), and one search keystroke as the screen
-// handles it (filter, rows, view notifications). Besides, the interface thread while the guide
-// cache reads a 218 MB guide: the longest it went without running its events.
+// the playlist, and live rows ask the guide what is on), a refresh of the unchanged playlist, and
+// one search keystroke as the screen handles it (filter, rows, view notifications). Besides, the
+// interface thread while the guide cache reads a 218 MB guide: the longest it went without
+// running its events.
 
 #include "bench_playlists.h"
 #include "bench_portal.h"
@@ -104,6 +105,31 @@ void openOverLoopbackWithGuide(benchmark::State &state)
     open(state, true);
 }
 
+// A refresh of the open playlist when nothing in it changed: download, parse and the comparison
+// with what is shown (the index is kept).
+void refreshUnchanged(benchmark::State &state)
+{
+    const QString url = servedPlaylistUrl();
+    VelmoPlaylistScreen screen;
+    screen.setServices(&services(false).services);
+    screen.open(url);
+    if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
+        state.SkipWithError("the playlist did not load");
+        return;
+    }
+    const PlaylistIndex *indexed = screen.playlistIndex();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        screen.refresh();
+        if (!waitLoaded(screen) || screen.playlistIndex() != indexed) {
+            state.SkipWithError("the refresh did not keep the index");
+            return;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
 // The search field growing one character at a time through a word, then emptied, no group
 // selected (the whole playlist is searched).
 void searchKeystroke(benchmark::State &state)
@@ -186,4 +212,5 @@ void guideLoadLeavesTheInterfaceFree(benchmark::State &state)
 BENCHMARK(guideLoadLeavesTheInterfaceFree)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(openOverLoopback)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(openOverLoopbackWithGuide)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshUnchanged)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);

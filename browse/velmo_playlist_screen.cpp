@@ -39,11 +39,15 @@ struct LoadedPlaylist
 {
     std::shared_ptr<const PlaylistIndex> index;
     QHash<QString, int> groupCounts; // items per exact group title
+    bool unchanged = false;          // the playlist reads as the one loaded before: nothing is set
 };
 
-// The index is the expensive part of a load: it is built off the user-interface thread.
-LoadedPlaylist indexPlaylist(VelmoPlaylist playlist)
+// The index is the expensive part of a load: it is built off the user-interface thread, unless
+// the playlist reads as the one already indexed (a refresh of an unchanged playlist).
+LoadedPlaylist indexPlaylist(VelmoPlaylist playlist, const std::shared_ptr<const PlaylistIndex> &indexed)
 {
+    if (indexed && playlist.readsTheSameAs(indexed->playlist()))
+        return {indexed, {}, true};
     auto index = std::make_shared<const PlaylistIndex>(std::move(playlist));
     std::vector<int> perGroup(size_t(index->groups().size()), 0);
     for (qint32 i = 0; i < qint32(index->size()); ++i) {
@@ -186,14 +190,18 @@ QCoro::Task<void> VelmoPlaylistScreen::_loadPlaylist()
             co_await VelmoService::fetchPlaylist(http, _services->settings(), _playlistInput, _transfers);
         if (!self)
             co_return;
-        auto indexing = [playlist = std::move(playlist)]() mutable { return indexPlaylist(std::move(playlist)); };
+        auto indexing = [playlist = std::move(playlist), indexed = _index]() mutable {
+            return indexPlaylist(std::move(playlist), indexed);
+        };
         QFuture<LoadedPlaylist> future = QtConcurrent::run(std::move(indexing));
         LoadedPlaylist loaded = co_await future;
         if (!self)
             co_return;
-        _index = loaded.index;
-        _groupCounts = std::move(loaded.groupCounts);
-        _categorization.setPlaylist(std::move(loaded.index));
+        if (!loaded.unchanged) {
+            _index = loaded.index;
+            _groupCounts = std::move(loaded.groupCounts);
+            _categorization.setPlaylist(std::move(loaded.index));
+        }
     } catch (const std::exception &failure) {
         // The user sees one text whatever went wrong; the reason goes to the log (never the
         // address, which may carry a portal password).

@@ -77,6 +77,8 @@ public:
     [[nodiscard]] QString scheduleTitle() const { return _scheduleTitle; }
     [[nodiscard]] QVariantList schedule() const { return _schedule; }
     [[nodiscard]] PlaylistRowsModel *rows() { return &_rows; }
+    // What the last load indexed; a refresh that reads the same keeps it.
+    [[nodiscard]] const PlaylistIndex *playlistIndex() const { return _index.get(); }
     [[nodiscard]] TimedNotice *notice() { return &_notice; }
     [[nodiscard]] bool hasDownloads() const { return _downloads.any; }
     [[nodiscard]] int activeDownloads() const { return _downloads.active; }
@@ -93,6 +95,7 @@ public:
 
     // Opens the screen on a playlist address (or code): starts every load without waiting.
     Q_INVOKABLE void open(const QString &playlistInput);
+    // Loads the playlist again; one that reads as before keeps its index.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void dismissHero();
     // An empty text means no group.

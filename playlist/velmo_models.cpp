@@ -60,6 +60,23 @@ QByteArrayView VelmoPlaylistItem::groupUtf8() const
     return _data->view(entry().group);
 }
 
+bool VelmoPlaylist::readsTheSameAs(const VelmoPlaylist &other) const
+{
+    if (size() != other.size())
+        return false;
+    if (size() == 0)
+        return true;
+    const PlaylistData &a = *_data;
+    const PlaylistData &b = *other._data;
+    if (a.mediaBaseUrl != b.mediaBaseUrl || QByteArrayView(a.text) != QByteArrayView(b.text))
+        return false;
+    for (std::size_t i = 0; i < a.entries.size(); ++i) {
+        if (!(a.entries[i] == b.entries[i]))
+            return false;
+    }
+    return true;
+}
+
 QString SavedPlaylist::toJsonText() const
 {
     return JsonText::object({{u"url"_s, JsonText::quoted(url)}, {u"name"_s, JsonText::quoted(name)}});

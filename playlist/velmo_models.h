@@ -21,6 +21,8 @@ struct PlaylistData
     {
         quint32 offset = 0;
         quint32 length = 0;
+
+        friend bool operator==(const Span &, const Span &) = default;
     };
     struct Entry
     {
@@ -31,6 +33,8 @@ struct PlaylistData
         bool nameUnknown = false;
         bool hasGroup = false;
         bool logoRelative = false; // the logo is a path below mediaBaseUrl
+
+        friend bool operator==(const Entry &, const Entry &) = default;
     };
 
     QByteArray text;                      // may be a raw view over the memory that keepAlive owns
@@ -131,6 +135,10 @@ public:
     };
     [[nodiscard]] const_iterator begin() const { return {this, 0}; }
     [[nodiscard]] const_iterator end() const { return {this, size()}; }
+
+    // Whether the two loads read the same: the same entries over the same text (a refresh of an
+    // unchanged playlist).
+    [[nodiscard]] bool readsTheSameAs(const VelmoPlaylist &other) const;
 
 private:
     std::shared_ptr<const PlaylistData> _data;

@@ -14,6 +14,8 @@
 #include "tests/support/browse_services_fixture.h"
 #include "tests/support/demo_portal_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -389,6 +391,39 @@ private Q_SLOTS:
 
         screen._onSearchChanged(u"no such title"_s);
         QCOMPARE(screen.body(), Body::Empty);
+    }
+
+    // A refresh of an unchanged playlist keeps the index it had; a changed one is indexed anew.
+    void refreshReusesTheIndexOfAnUnchangedPlaylist()
+    {
+        QVERIFY(QDir().mkpath(_portal->mediaDir()));
+        const QString path = QDir(_portal->mediaDir()).filePath(u"refreshed.m3u"_s);
+        QByteArray body = "#EXTM3U\n";
+        for (int i = 0; i < 30; ++i)
+            body += "#EXTINF:-1 tvg-id=\"x\" group-title=\"Movies\",Title " + QByteArray::number(i) + "\nhttp://s/" + QByteArray::number(i) + "\n";
+        const auto serve = [&](const QByteArray &content) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+        QVERIFY(serve(body));
+        VelmoPlaylistScreen screen;
+        screen.setServices(&_fixture->services);
+        screen.open(_portal->httpBaseUrl().toString() + u"/media/refreshed.m3u"_s);
+        QVERIFY(waitLoaded(screen));
+        const PlaylistIndex *first = screen.playlistIndex();
+        QVERIFY(first);
+
+        screen.refresh();
+        QVERIFY(waitLoaded(screen));
+        QCOMPARE(screen.playlistIndex(), first);
+        QCOMPARE(screen.rows()->rowCount(), 30);
+
+        body += "#EXTINF:-1 group-title=\"Movies\",Title 30\nhttp://s/30\n";
+        QVERIFY(serve(body));
+        screen.refresh();
+        QVERIFY(waitLoaded(screen));
+        QVERIFY(screen.playlistIndex() != first);
+        QCOMPARE(screen.rows()->rowCount(), 31);
     }
 
     void failedLoadShowsOneMessageAndNoGroups_data()
