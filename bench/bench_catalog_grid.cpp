@@ -22,6 +22,7 @@
 
 #include "blocking_wait.h"
 #include "catalog_grid_body.h"
+#include "frame_log.h"
 #include "tests/support/app_under_test.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/quick_items.h"
@@ -32,16 +33,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,8 +46,6 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
-
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using QuickItems::click;
@@ -68,37 +63,9 @@ constexpr int imageNull = 0;
 constexpr int imageReady = 1;
 constexpr int imageLoading = 2;
 
-void report(const char *figure, double value, const char *unit)
-{
-    std::printf("%-58s %10.1f %s\n", figure, value, unit);
-    std::fflush(stdout);
-}
-
-void reportCount(const char *figure, qsizetype count)
-{
-    std::printf("%-58s %10lld\n", figure, static_cast<long long>(count));
-    std::fflush(stdout);
-}
-
 void fail(const char *what)
 {
     std::fprintf(stderr, "bench_catalog_grid: %s\n", what);
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-QString loadAverage()
-{
-    QFile file(u"/proc/loadavg"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' '));
 }
 
 // The demo portal's count of the requests of each path, or a reset of it.
@@ -152,78 +119,6 @@ private:
     QString _httpBase;
     QNetworkAccessManager _network;
 };
-
-// The times at which the window swapped its frames, taken on the thread that swaps them (the
-// render thread under the threaded render loop).
-class FrameLog
-{
-public:
-    explicit FrameLog(QQuickWindow *window)
-    {
-        _clock.start();
-        _guiThread = QThread::currentThread();
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { swapped(); }, Qt::DirectConnection);
-    }
-
-    void start()
-    {
-        const QMutexLocker lock(&_mutex);
-        _swaps.clear();
-        _swaps.reserve(100000);
-        _recording = true;
-    }
-    // The intervals between the frames swapped since start(), in milliseconds.
-    QList<double> stop()
-    {
-        const QMutexLocker lock(&_mutex);
-        _recording = false;
-        QList<double> intervals;
-        for (size_t i = 1; i < _swaps.size(); ++i)
-            intervals.append(double(_swaps[i] - _swaps[i - 1]) / 1e6);
-        return intervals;
-    }
-    [[nodiscard]] QByteArray renderer() const
-    {
-        const QMutexLocker lock(&_mutex);
-        return _renderer;
-    }
-    [[nodiscard]] bool threaded() const
-    {
-        const QMutexLocker lock(&_mutex);
-        return _swapThread && _swapThread != _guiThread;
-    }
-
-private:
-    void swapped()
-    {
-        const qint64 now = _clock.nsecsElapsed();
-        const QMutexLocker lock(&_mutex);
-        if (_recording)
-            _swaps.push_back(now);
-        if (!_swapThread) {
-            _swapThread = QThread::currentThread();
-            if (QOpenGLContext *context = QOpenGLContext::currentContext())
-                _renderer = reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER));
-        }
-    }
-
-    mutable QMutex _mutex;
-    QElapsedTimer _clock;
-    std::vector<qint64> _swaps;
-    bool _recording = false;
-    QThread *_guiThread = nullptr;
-    QThread *_swapThread = nullptr;
-    QByteArray _renderer;
-};
-
-double percentile(QList<double> values, double fraction)
-{
-    if (values.isEmpty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto rank = qsizetype(std::ceil(fraction * double(values.size())));
-    return values.at(std::clamp<qsizetype>(rank - 1, 0, values.size() - 1));
-}
 
 QQuickItem *currentPage(QQuickWindow *window)
 {
@@ -502,13 +397,7 @@ int main(int argc, char *argv[])
     reportCount("frames (intervals measured)", intervals.size());
     reportCount("frames at the end of the list, waiting for a page", run.framesWaitingForPage);
     report("CPU per frame (this process, all its threads)", run.cpuSeconds * 1000.0 / double(intervals.size()), "ms");
-    report("frame interval, median", percentile(intervals, 0.5), "ms");
-    report("frame interval, 99th percentile", percentile(intervals, 0.99), "ms");
-    report("frame interval, longest", percentile(intervals, 1.0), "ms");
-    reportCount("frames longer than 16.7 ms",
-                std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 16.7; }));
-    reportCount("frames longer than 33.4 ms",
-                std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 33.4; }));
+    reportIntervals(intervals);
     std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
     closeGrid(window);
     return 0;
