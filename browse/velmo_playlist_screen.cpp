@@ -177,6 +177,7 @@ void VelmoPlaylistScreen::setLoading(bool loading, const QString &errorText)
     _errorText = errorText;
     Q_EMIT loadingChanged();
     Q_EMIT contentChanged();
+    Q_EMIT groupsChanged();
 }
 
 QCoro::Task<void> VelmoPlaylistScreen::_loadPlaylist()
@@ -263,7 +264,7 @@ QCoro::Task<void> VelmoPlaylistScreen::_loadPopularChannels()
         _popularChannels = std::move(*channels);
     _popularLoading = false;
     Q_EMIT popularChanged();
-    Q_EMIT contentChanged(); // the overview's "Currently Watching" row
+    Q_EMIT groupsChanged(); // the overview's "Currently Watching" row
 }
 
 std::optional<QVariantList> VelmoPlaylistScreen::parsePopularChannels(const HttpResponse &response)
@@ -298,6 +299,7 @@ void VelmoPlaylistScreen::_onGroupSelected(const QString &group)
 {
     _categorization._onGroupSelected(group.isEmpty() ? std::nullopt : std::optional<QString>(group));
     applyDisplayList();
+    Q_EMIT groupsChanged();
 }
 
 void VelmoPlaylistScreen::_onSearchChanged(const QString &text)

@@ -33,8 +33,10 @@ class VelmoPlaylistScreen : public QObject
     Q_PROPERTY(QString selectedGroup READ selectedGroup NOTIFY contentChanged FINAL)
     Q_PROPERTY(Body body READ body NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool filterBarVisible READ filterBarVisible NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QVariantList groupPills READ groupPills NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY contentChanged FINAL)
+    // Rebuilt only when the groups or the chosen one change, not on a keystroke: the views make an
+    // item for every group.
+    Q_PROPERTY(QVariantList groupPills READ groupPills NOTIFY groupsChanged FINAL)
+    Q_PROPERTY(QVariantList categories READ categories NOTIFY groupsChanged FINAL)
     Q_PROPERTY(QVariantList popularChannels READ popularChannels NOTIFY popularChanged FINAL)
     Q_PROPERTY(bool popularLoading READ popularLoading NOTIFY popularChanged FINAL)
     Q_PROPERTY(QVariantList versions READ versions NOTIFY versionsChanged FINAL)
@@ -126,6 +128,7 @@ Q_SIGNALS:
     void loadingChanged();
     void heroVisibleChanged();
     void contentChanged();
+    void groupsChanged();
     void popularChanged();
     void versionsChanged();
     // The version picker opens over the versions property.

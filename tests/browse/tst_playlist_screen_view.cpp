@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,12 +128,15 @@ private Q_SLOTS:
     {
         QMetaObject::invokeMethod(picker(), "close");
         QTRY_VERIFY(!picker()->property("visible").toBool());
+        // A keystroke changes the list, not the group pills (the bar would make them all again).
+        QSignalSpy pillsChanged(find(_window, u"groupFilterBar"_s), SIGNAL(pillsChanged()));
         QQuickItem *search = find(_window, u"searchField"_s);
         search->forceActiveFocus();
         for (const char c : QByteArray("classic"))
             QTest::keyClick(_window, c);
         QTRY_COMPARE(_screen->searchText(), u"classic"_s);
         QTRY_COMPARE(rowCount(), 1);
+        QCOMPARE(pillsChanged.count(), 0);
         click(_window, find(_window, u"clearSearch"_s));
         QTRY_COMPARE(_screen->searchText(), QString());
         QVERIFY(rowCount() > 1);
