@@ -22,7 +22,7 @@
 
 #include "blocking_wait.h"
 #include "catalog_grid_body.h"
-#include "frame_log.h"
+#include "window_benchmark.h"
 #include "tests/support/app_under_test.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/quick_items.h"
@@ -32,7 +32,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickWindow>
@@ -42,7 +41,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -322,15 +320,9 @@ std::optional<Opening> openAndLook(QQuickWindow *window, PortalRequests &portal,
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QLoggingCategory::setFilterRules(u"velmo.*.debug=false\nvelmo.*.info=false"_s);
-
-    double step = defaultStep;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(u"--step"_s); at > 0 && at + 1 < arguments.size())
-        step = arguments.at(at + 1).toDouble();
+    prepareWindowBenchmark();
+    const double step = stepArgument(defaultStep);
     if (step <= 0) {
         fail("--step takes a number of pixels");
         return 1;

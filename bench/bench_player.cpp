@@ -9,25 +9,22 @@
 #include "playback_video_output.h"
 #include "velmo_mova_player_screen.h"
 #include "video_slot.h"
+#include "window_benchmark.h"
 #include "tests/support/demo_portal_process.h"
 #include "tests/support/playback_services_fixture.h"
 #include "tools/demo_portal/demo_catalog.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -41,20 +38,6 @@ const PlaybackEngine::OptionList quietOptions{{"ao", "null"}, {"ytdl", "no"}};
 double residentMegabytes()
 {
     return double(processStatusKilobytes("VmRSS")) / 1024.0;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
 }
 
 // Opens `url` in a fresh engine drawing into `slot` and returns the milliseconds from open until
@@ -80,20 +63,12 @@ double openToFirstFrame(QQuickWindow &window, VideoSlot &slot, const QString &ur
     return elapsed;
 }
 
-void report(const char *figure, double value, const char *unit)
-{
-    std::printf("%-52s %10.1f %s\n", figure, value, unit);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QLoggingCategory::setFilterRules(u"velmo.*.debug=false\nvelmo.*.info=false"_s);
+    prepareWindowBenchmark();
     PlaybackServicesFixture services;
 
     const QString portalData = u"velmo-tst-playback-engine-portal"_s;
@@ -141,8 +116,8 @@ int main(int argc, char *argv[])
         local.append(openToFirstFrame(window, slot, localFilm));
         live.append(openToFirstFrame(window, slot, liveChannel));
     }
-    report("open to first drawn frame, local file (median of 5)", median(local), "ms");
-    report("open to first drawn frame, live channel (median of 5)", median(live), "ms");
+    report("open to first drawn frame, local file (median of 5)", percentile(local, 0.5), "ms");
+    report("open to first drawn frame, live channel (median of 5)", percentile(live, 0.5), "ms");
 
     // The player screen opened and closed again and again: its memory must not grow. Single
     // samples swing by several MB (decoder threads' heaps, GL buffers), so the medians of cycles
@@ -170,7 +145,7 @@ int main(int argc, char *argv[])
         else if (cycle > cycles - 10)
             late.append(residentMegabytes());
     }
-    report("resident memory, cycles 11-20 (median)", median(early), "MB");
-    report("resident memory, cycles 41-50 (median)", median(late), "MB");
+    report("resident memory, cycles 11-20 (median)", percentile(early, 0.5), "MB");
+    report("resident memory, cycles 41-50 (median)", percentile(late, 0.5), "MB");
     return 0;
 }

@@ -105,18 +105,27 @@ void openOverLoopbackWithGuide(benchmark::State &state)
     open(state, true);
 }
 
-// A refresh of the open playlist when nothing in it changed: download, parse and the comparison
-// with what is shown (the index is kept).
-void refreshUnchanged(benchmark::State &state)
+// Opens the screen on the generated playlist and waits for it; false (and the benchmark skipped)
+// when it did not load.
+bool openServedPlaylist(VelmoPlaylistScreen &screen, benchmark::State &state)
 {
     const QString url = servedPlaylistUrl();
-    VelmoPlaylistScreen screen;
     screen.setServices(&services(false).services);
     screen.open(url);
     if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
         state.SkipWithError("the playlist did not load");
-        return;
+        return false;
     }
+    return true;
+}
+
+// A refresh of the open playlist when nothing in it changed: download, parse and the comparison
+// with what is shown (the index is kept).
+void refreshUnchanged(benchmark::State &state)
+{
+    VelmoPlaylistScreen screen;
+    if (!openServedPlaylist(screen, state))
+        return;
     const PlaylistIndex *indexed = screen.playlistIndex();
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -134,14 +143,9 @@ void refreshUnchanged(benchmark::State &state)
 // selected (the whole playlist is searched).
 void searchKeystroke(benchmark::State &state)
 {
-    const QString url = servedPlaylistUrl();
     VelmoPlaylistScreen screen;
-    screen.setServices(&services(false).services);
-    screen.open(url);
-    if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
-        state.SkipWithError("the playlist did not load");
+    if (!openServedPlaylist(screen, state))
         return;
-    }
     screen._onGroupSelected(u"Movies"_s);
     screen._onGroupSelected(QString());
     const QString word = u"silent"_s;

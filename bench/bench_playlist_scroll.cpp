@@ -16,7 +16,7 @@
 
 #include "bench_playlists.h"
 #include "bench_portal.h"
-#include "frame_log.h"
+#include "window_benchmark.h"
 #include "velmo_playlist_screen.h"
 #include "tests/support/app_under_test.h"
 #include "tests/support/quick_items.h"
@@ -24,13 +24,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <clocale>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -96,15 +94,9 @@ QList<double> scroll(QQuickWindow *window, QQuickItem *rows, FrameLog &log, doub
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QLoggingCategory::setFilterRules(u"velmo.*.debug=false\nvelmo.*.info=false"_s);
-
-    double step = defaultStep;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(u"--step"_s); at > 0 && at + 1 < arguments.size())
-        step = arguments.at(at + 1).toDouble();
+    prepareWindowBenchmark();
+    const double step = stepArgument(defaultStep);
     if (step <= 0) {
         fail("--step takes a number of pixels");
         return 1;

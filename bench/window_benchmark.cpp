@@ -1,18 +1,36 @@
-#include "frame_log.h"
+#include "window_benchmark.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QThread>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
+
+void prepareWindowBenchmark()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    std::setlocale(LC_NUMERIC, "C");
+    QLoggingCategory::setFilterRules(u"velmo.*.debug=false\nvelmo.*.info=false"_s);
+}
+
+double stepArgument(double byDefault)
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(u"--step"_s); at > 0 && at + 1 < arguments.size())
+        return arguments.at(at + 1).toDouble();
+    return byDefault;
+}
 
 FrameLog::FrameLog(QQuickWindow *window)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the benchmarks that scroll a real window measure of its frames, and how they print it.
+// What the benchmarks of a real window share: their set-up, the frames they measure and how they
+// print them.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -12,6 +13,14 @@
 
 class QQuickWindow;
 class QThread;
+
+// What every benchmark of a real window does once its application object exists, before its
+// window: OpenGL (Xvfb's software GL is enough), numbers printed with a point, the player's debug
+// lines quiet.
+void prepareWindowBenchmark();
+// The value of "--step PIXELS" among the program's arguments, or `byDefault`; not above 0 when it
+// is no number of pixels.
+double stepArgument(double byDefault);
 
 // The times at which the window swapped its frames, taken on the thread that swaps them (the
 // render thread under the threaded render loop).
