@@ -24,23 +24,29 @@ bool isTransportError(QNetworkReply::NetworkError error)
 // received in pieces, so a server cannot make the player set aside any amount it names.
 constexpr qint64 largestSingleBuffer = qint64(1) << 30;
 
+// Qt's zero-copy download buffer of the reply (asked for by MaximumDownloadBufferSizeAttribute),
+// if it made one.
+QSharedPointer<char> downloadBuffer(const QNetworkReply &reply)
+{
+    return reply.attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
+}
+
 // A buffer of the announced length is set aside as the answer's headers arrive, before its first
 // byte is written: it is advised as huge pages, which halves the transfer on a virtual machine.
 void adviseDownloadBuffer(QNetworkReply &reply)
 {
-    const auto buffer = reply.attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
+    const QSharedPointer<char> buffer = downloadBuffer(reply);
     const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (buffer && length > 0)
         PageMemory::adviseHugePages(buffer.data(), std::size_t(length));
 }
 
-// The body of a finished reply. Where Qt received it into one buffer of the announced length
-// (its zero-copy download buffer, asked for by MaximumDownloadBufferSizeAttribute), the body is
-// a view of that buffer, which response.bodyBuffer keeps: on a large body a copy costs as much as
+// The body of a finished reply. Where Qt received it into one buffer of the announced length, the
+// body is a view of that buffer, which response.bodyBuffer keeps: on a large body a copy costs as much as
 // the transfer did (every page of the copy is touched for the first time).
 void takeBody(QNetworkReply &reply, HttpResponse &response)
 {
-    const auto buffer = reply.attribute(QNetworkRequest::DownloadBufferAttribute).value<QSharedPointer<char>>();
+    const QSharedPointer<char> buffer = downloadBuffer(reply);
     if (!buffer) {
         response.body = reply.readAll();
         return;

@@ -143,28 +143,32 @@ std::optional<QString> formatError(QByteArrayView body)
 
 } // namespace
 
-M3uParser::Result M3uParser::parse(QByteArray body, const QString &mediaBaseUrl, std::shared_ptr<const void> keepAlive)
+namespace {
+
+// The checked text parsed into the playlist that keeps it (and keepAlive, the owner of its memory).
+M3uParser::Result readPlaylist(QByteArray text, std::shared_ptr<const void> keepAlive, const QString &mediaBaseUrl,
+                               BodyCompactor *compactor)
 {
-    if (const auto error = formatError(body))
+    if (const auto error = formatError(text))
         return {{}, *error};
     auto data = std::make_shared<PlaylistData>();
-    data->text = std::move(body);
+    data->text = std::move(text);
     data->keepAlive = std::move(keepAlive);
     data->mediaBaseUrl = mediaBaseUrl;
-    readEntries(*data, nullptr);
+    readEntries(*data, compactor);
     return {std::move(data), {}};
+}
+
+} // namespace
+
+M3uParser::Result M3uParser::parse(QByteArray body, const QString &mediaBaseUrl, std::shared_ptr<const void> keepAlive)
+{
+    return readPlaylist(std::move(body), std::move(keepAlive), mediaBaseUrl, nullptr);
 }
 
 M3uParser::Result M3uParser::parseInPlace(char *body, qsizetype size, const QString &mediaBaseUrl,
                                           std::shared_ptr<char> owner)
 {
-    if (const auto error = formatError(QByteArrayView(body, size)))
-        return {{}, *error};
-    auto data = std::make_shared<PlaylistData>();
-    data->text = QByteArray::fromRawData(body, size);
-    data->keepAlive = std::move(owner);
-    data->mediaBaseUrl = mediaBaseUrl;
     BodyCompactor compactor(body, size);
-    readEntries(*data, &compactor);
-    return {std::move(data), {}};
+    return readPlaylist(QByteArray::fromRawData(body, size), std::move(owner), mediaBaseUrl, &compactor);
 }
