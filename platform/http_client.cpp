@@ -159,24 +159,28 @@ QCoro::Task<HttpResponse> HttpClient::send(Verb verb, QUrl url, QByteArray body,
     HttpResponse::Failure timedOut = HttpResponse::Failure::None;
     QTimer connectTimer;
     QTimer receiveTimer;
+    // The reply outlives this call (it is deleted later) and may still send a signal, or have a
+    // call queued, after the answer is returned: every handler that reads this call's state is
+    // tied to this object, whose end cuts those connections and drops what is queued for them.
+    QObject callState;
     connectTimer.setSingleShot(true);
     receiveTimer.setSingleShot(true);
     const auto abortWith = [&](HttpResponse::Failure failure) {
         timedOut = failure;
         reply->abort();
     };
-    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] { abortWith(HttpResponse::Failure::ConnectTimeout); });
-    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] { abortWith(HttpResponse::Failure::ReceiveTimeout); });
+    QObject::connect(&connectTimer, &QTimer::timeout, &callState, [&] { abortWith(HttpResponse::Failure::ConnectTimeout); });
+    QObject::connect(&receiveTimer, &QTimer::timeout, &callState, [&] { abortWith(HttpResponse::Failure::ReceiveTimeout); });
     const auto startReceiveTimer = [&] {
         connectTimer.stop();
         if (_options.receiveTimeout.count() > 0)
             receiveTimer.start(_options.receiveTimeout);
     };
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, startReceiveTimer);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, startReceiveTimer);
+    QObject::connect(reply, &QNetworkReply::requestSent, &callState, startReceiveTimer);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &callState, startReceiveTimer);
     if (verb == Verb::GetLarge)
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { adviseDownloadBuffer(*reply); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, startReceiveTimer);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &callState, startReceiveTimer);
     if (_options.connectTimeout.count() > 0)
         connectTimer.start(_options.connectTimeout);
 

@@ -125,6 +125,34 @@ private Q_SLOTS:
         QCOMPARE(popular->failure, HttpResponse::Failure::Cancelled);
     }
 
+    // A reply is deleted after its answer is returned and may still send a signal then (one its
+    // transfer thread queued before a cancel, say): the finished call's state must not be reached.
+    // The sanitizer build stops on the use after free this once was.
+    void aReplysLateSignalsReachNothingOfTheCall()
+    {
+        auto cancel = std::make_shared<HttpCancelHandle>();
+        const HttpClient http = client();
+        std::optional<HttpResponse> response;
+        const auto fetch = [&]() -> QCoro::Task<> { response = co_await http.get(u"/test/stall.m3u"_s, {}, cancel); };
+        auto fetching = fetch();
+        // Signals queued to the reply as its transfer thread would, just before the cancel: they
+        // arrive after the call has returned.
+        qsizetype resent = 0;
+        QTimer::singleShot(100ms, [&] {
+            for (QNetworkReply *reply : _network.findChildren<QNetworkReply *>()) {
+                QMetaObject::invokeMethod(reply, [reply, &resent] {
+                    Q_EMIT reply->requestSent();
+                    Q_EMIT reply->metaDataChanged();
+                    Q_EMIT reply->downloadProgress(1, 2);
+                    ++resent;
+                }, Qt::QueuedConnection);
+            }
+            cancel->cancel();
+        });
+        QTRY_VERIFY(resent > 0);
+        QCOMPARE(response->failure, HttpResponse::Failure::Cancelled);
+    }
+
     // A large body arrives whole however it is sent; one of announced length is handed over in
     // the transfer's own buffer, kept by the response, and a cut one is a failure.
     void largeBodiesArriveWhole_data()
