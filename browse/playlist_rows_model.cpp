@@ -98,10 +98,23 @@ QHash<int, QByteArray> PlaylistRowsModel::roleNames() const
             {DepthRole, "depth"}};
 }
 
+void PlaylistRowsModel::releaseRows()
+{
+    if (_released)
+        return;
+    beginResetModel();
+    _released = true;
+    _rows = {};
+    _liveRows = {};
+    _list = std::make_shared<DisplayList>();
+}
+
 void PlaylistRowsModel::reset(std::shared_ptr<const DisplayList> list,
                               std::vector<PlaylistCategorization::LiveRow> liveRows, QString selectedGroup)
 {
-    beginResetModel();
+    if (!_released)
+        beginResetModel();
+    _released = false;
     _list = std::move(list);
     _liveRows = std::move(liveRows);
     _selectedGroup = std::move(selectedGroup);

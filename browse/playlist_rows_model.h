@@ -49,6 +49,10 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
+    // Ahead of a new display list: the rows and the list they read are given back at once (the
+    // model is empty until reset), so the old list and the new one are never held side by side,
+    // tens of megabytes at a million entries.
+    void releaseRows();
     // A new display list (after a load, a group change or a keystroke): every row anew.
     void reset(std::shared_ptr<const DisplayList> list, std::vector<PlaylistCategorization::LiveRow> liveRows,
                QString selectedGroup);
@@ -77,4 +81,5 @@ private:
     std::vector<PlaylistCategorization::LiveRow> _liveRows;
     QString _selectedGroup;
     std::vector<PlaylistRows::Row> _rows;
+    bool _released = false; // between releaseRows() and reset()
 };

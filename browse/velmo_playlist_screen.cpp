@@ -86,6 +86,7 @@ VelmoPlaylistScreen::VelmoPlaylistScreen(QObject *parent)
     : QObject(parent)
     , _rows({&_categorization, &_expanded, &_favoriteNames})
 {
+    _categorization.setOverviewReplacesList(true);
     // The only action of this screen's messages is "View", after queuing downloads.
     connect(&_notice, &TimedNotice::actionTriggered, this, &VelmoPlaylistScreen::showDownloadQueue);
 }
@@ -297,6 +298,7 @@ void VelmoPlaylistScreen::applyDisplayList()
 
 void VelmoPlaylistScreen::_onGroupSelected(const QString &group)
 {
+    _rows.releaseRows();
     _categorization._onGroupSelected(group.isEmpty() ? std::nullopt : std::optional<QString>(group));
     applyDisplayList();
     Q_EMIT groupsChanged();
@@ -306,26 +308,24 @@ void VelmoPlaylistScreen::_onSearchChanged(const QString &text)
 {
     if (text == searchText())
         return;
+    _rows.releaseRows();
     _categorization._onSearchChanged(text);
     applyDisplayList();
 }
 
 VelmoPlaylistScreen::Body VelmoPlaylistScreen::body() const
 {
-    const std::optional<QString> &group = _categorization.selectedGroup();
-    const bool hasLive = _categorization._hasLiveChannelGroups();
     if (_loading)
         return Loading;
     if (!_errorText.isEmpty())
         return Error;
     // A search on the overview shows what it found, in every group, as cards.
-    const bool searching = !_categorization.searchText().isEmpty();
-    if (_categorization.displayList()->size() == 0 && group != currentlyWatching && (group || !hasLive || searching))
-        return Empty;
-    if (!group && hasLive && !searching)
+    if (_categorization.showsOverview())
         return Overview;
-    if (group == currentlyWatching)
+    if (_categorization.selectedGroup() == currentlyWatching)
         return CurrentlyWatching;
+    if (_categorization.displayList()->size() == 0)
+        return Empty;
     return _categorization._isLiveChannelGroup() ? LiveGroup : Cards;
 }
 

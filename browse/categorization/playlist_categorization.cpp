@@ -115,10 +115,11 @@ std::vector<qint32> PlaylistCategorization::keptItems() const
 void PlaylistCategorization::_applyFilter()
 {
     auto list = std::make_shared<DisplayList>();
-    if (!_index) {
-        _displayList = std::move(list);
+    // The list shown so far is let go before the new one is formed (as the screen's rows do), so
+    // the two are not held side by side.
+    _displayList = list;
+    if (!_index || (_overviewReplacesList && showsOverview()))
         return;
-    }
     list->playlist = _index->playlist();
 
     std::vector<qint32> specials;

@@ -36,6 +36,15 @@ public:
     [[nodiscard]] const std::optional<QString> &selectedGroup() const { return _selectedGroup; }
     [[nodiscard]] const QString &searchText() const { return _searchText; }
     [[nodiscard]] std::shared_ptr<const DisplayList> displayList() const { return _displayList; }
+    // No group chosen, nothing searched and live groups in the playlist: the playlist screen then
+    // shows its category overview instead of the list.
+    [[nodiscard]] bool showsOverview() const
+    {
+        return !_selectedGroup && _searchText.isEmpty() && _hasLiveChannelGroups();
+    }
+    // Set by the playlist screen: while the overview is shown the display list is left empty (at a
+    // million entries forming it is a sort of every title and tens of megabytes nobody sees).
+    void setOverviewReplacesList(bool replaces) { _overviewReplacesList = replaces; }
 
     [[nodiscard]] bool _isLiveChannelGroup() const;
     [[nodiscard]] QStringList _getLiveChannelGroups() const;
@@ -66,4 +75,5 @@ private:
     QString _searchText;
     QHash<QString, QString> _guideChannelMap;
     std::shared_ptr<const DisplayList> _displayList = std::make_shared<DisplayList>();
+    bool _overviewReplacesList = false;
 };

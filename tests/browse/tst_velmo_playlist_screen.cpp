@@ -155,6 +155,9 @@ private Q_SLOTS:
         QCOMPARE(screen.body(), Body::Empty);
         screen._onSearchChanged(QString());
         QCOMPARE(screen.body(), Body::Overview);
+        // The list behind the overview is not formed (at a million entries it is a sort of every
+        // title and tens of megabytes).
+        QCOMPARE(screen.rows()->rowCount(), 0);
     }
 
     void liveGroupShowsChannelRowsWithoutTheGroupSuffix()
