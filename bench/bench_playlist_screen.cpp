@@ -9,6 +9,7 @@
 
 #include "bench_playlists.h"
 #include "bench_portal.h"
+#include "playlist_screen_content.h"
 #include "process_status.h"
 #include "blocking_wait.h"
 #include "download_transfers.h"
@@ -84,7 +85,7 @@ void open(benchmark::State &state, bool withGuide)
         QElapsedTimer timer;
         timer.start();
         screen.open(url);
-        if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
+        if (!waitLoaded(screen) || !showsFirstContent(screen)) {
             state.SkipWithError("the playlist did not load");
             return;
         }
@@ -112,7 +113,7 @@ bool openServedPlaylist(VelmoPlaylistScreen &screen, benchmark::State &state)
     const QString url = servedPlaylistUrl();
     screen.setServices(&services(false).services);
     screen.open(url);
-    if (!waitLoaded(screen) || screen.rows()->rowCount() == 0) {
+    if (!waitLoaded(screen) || !showsFirstContent(screen)) {
         state.SkipWithError("the playlist did not load");
         return false;
     }

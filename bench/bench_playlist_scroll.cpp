@@ -16,6 +16,7 @@
 
 #include "bench_playlists.h"
 #include "bench_portal.h"
+#include "playlist_screen_content.h"
 #include "window_benchmark.h"
 #include "velmo_playlist_screen.h"
 #include "tests/support/app_under_test.h"
@@ -128,7 +129,7 @@ int main(int argc, char *argv[])
     const bool loaded = QTest::qWaitFor(
         [&] {
             screen = window->findChild<VelmoPlaylistScreen *>();
-            return screen && !screen->loading() && screen->rows()->rowCount() > 0;
+            return screen && showsFirstContent(*screen);
         },
         timeoutMs);
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);

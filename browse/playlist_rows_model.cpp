@@ -124,36 +124,41 @@ void PlaylistRowsModel::reset(std::shared_ptr<const DisplayList> list,
 
 void PlaylistRowsModel::expansionChanged()
 {
-    const std::vector<Row> rows = PlaylistRows::build(*_list, _liveRows, *_context.expanded);
+    PlaylistRows::RowTable rows = PlaylistRows::build(*_list, _liveRows, *_context.expanded);
     // Both lists run in the same order and differ only by the content of the cards that opened or
     // closed, which may be several runs apart (one show title opens on every open channel): walk
     // them side by side and remove or insert each differing run, so the rows in between stay.
-    size_t at = 0;   // in _rows, which turns into rows as the walk goes on
+    std::vector<Row> &shown = _rows.list(); // turns into rows as the walk goes on
+    size_t at = 0;   // in shown
     size_t next = 0; // in rows
-    while (at < _rows.size() || next < rows.size()) {
-        if (at < _rows.size() && next < rows.size() && sameRow(_rows[at], rows[next])) {
+    while (at < shown.size() || next < rows.size()) {
+        if (at < shown.size() && next < rows.size() && sameRow(shown[at], rows[next])) {
             ++at;
             ++next;
             continue;
         }
         size_t end = at;
-        while (end < _rows.size() && (next == rows.size() || comesBefore(_rows[end], rows[next])))
+        while (end < shown.size() && (next == rows.size() || comesBefore(shown[end], rows[next])))
             ++end;
         if (end > at) {
             beginRemoveRows({}, int(at), int(end - 1));
-            _rows.erase(_rows.begin() + qsizetype(at), _rows.begin() + qsizetype(end));
+            shown.erase(shown.begin() + qsizetype(at), shown.begin() + qsizetype(end));
             endRemoveRows();
             continue;
         }
-        end = next + 1; // rows[next] does not come after _rows[at]: it is new
-        while (end < rows.size() && (at == _rows.size() || comesBefore(rows[end], _rows[at])))
+        end = next + 1; // rows[next] does not come after shown[at]: it is new
+        while (end < rows.size() && (at == shown.size() || comesBefore(rows[end], shown[at])))
             ++end;
-        beginInsertRows({}, int(at), int(at + (end - next) - 1));
-        _rows.insert(_rows.begin() + qsizetype(at), rows.begin() + qsizetype(next), rows.begin() + qsizetype(end));
+        std::vector<Row> opened;
+        for (size_t row = next; row < end; ++row)
+            opened.push_back(rows[row]);
+        beginInsertRows({}, int(at), int(at + opened.size() - 1));
+        shown.insert(shown.begin() + qsizetype(at), opened.begin(), opened.end());
         endInsertRows();
         at += end - next;
         next = end;
     }
+    _rows = std::move(rows); // the same rows, stored only if need be
     if (!_rows.empty())
         Q_EMIT dataChanged(index(0), index(int(_rows.size()) - 1), {ExpandedRole});
 }

@@ -80,6 +80,6 @@ private:
     std::shared_ptr<const DisplayList> _list = std::make_shared<DisplayList>();
     std::vector<PlaylistCategorization::LiveRow> _liveRows;
     QString _selectedGroup;
-    std::vector<PlaylistRows::Row> _rows;
+    PlaylistRows::RowTable _rows; // reads *_list
     bool _released = false; // between releaseRows() and reset()
 };

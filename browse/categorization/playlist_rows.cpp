@@ -39,12 +39,75 @@ void appendCatchupChannel(std::vector<Row> &rows, qint32 entry, const CatchupCha
     }
 }
 
+// The row of an entry that is drawn as one row: its card, heading or divider.
+Kind oneRowKind(DisplayList::Kind kind)
+{
+    switch (kind) {
+    case DisplayList::Kind::SpecialEventsHeader: return Kind::SpecialEventsHeader;
+    case DisplayList::Kind::SpecialEventGroup: return Kind::SpecialEventCard;
+    case DisplayList::Kind::SectionDivider: return Kind::Divider;
+    case DisplayList::Kind::CatchupChannelGroup: return Kind::CatchupChannelCard;
+    case DisplayList::Kind::SeasonGroup: return Kind::SeasonCard;
+    case DisplayList::Kind::Item: break;
+    }
+    return Kind::ItemCard;
+}
+
+// Whether a card of the list is open, so that rows of its content follow it.
+bool anyCardOpen(const DisplayList &list, const ExpandedCards &expanded)
+{
+    if (expanded.specialEvents.isEmpty() && expanded.channels.isEmpty() && expanded.seasons.isEmpty())
+        return false;
+    for (qint32 entry = 0; entry < qint32(list.size()); ++entry) {
+        switch (list.kind(entry)) {
+        case DisplayList::Kind::SpecialEventGroup:
+            if (expanded.specialEvents.contains(specialEventKey(list.specialEventGroup(entry))))
+                return true;
+            break;
+        case DisplayList::Kind::CatchupChannelGroup:
+            if (expanded.channels.contains(list.catchupChannelGroup(entry).channel))
+                return true;
+            break;
+        case DisplayList::Kind::SeasonGroup:
+            if (expanded.seasons.contains(seasonKey(list.seasonGroup(entry))))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-std::vector<Row> build(const DisplayList &list, const std::vector<PlaylistCategorization::LiveRow> &liveRows,
-                       const ExpandedCards &expanded)
+Row RowTable::operator[](std::size_t row) const
 {
-    std::vector<Row> rows;
+    if (!_oneEach)
+        return _rows[row];
+    return {oneRowKind(_oneEach->kind(qsizetype(row))), qint32(row)};
+}
+
+std::vector<Row> &RowTable::list()
+{
+    if (_oneEach) {
+        _rows.reserve(size());
+        for (std::size_t row = 0; row < size(); ++row)
+            _rows.push_back((*this)[row]);
+        _oneEach = nullptr;
+    }
+    return _rows;
+}
+
+RowTable build(const DisplayList &list, const std::vector<PlaylistCategorization::LiveRow> &liveRows,
+               const ExpandedCards &expanded)
+{
+    RowTable table;
+    if (liveRows.empty() && !anyCardOpen(list, expanded)) {
+        table._oneEach = &list;
+        return table;
+    }
+    std::vector<Row> &rows = table._rows;
     rows.reserve(list.entries.size());
     for (qint32 entry = 0; entry < qint32(list.size()); ++entry) {
         switch (list.kind(entry)) {
@@ -83,7 +146,7 @@ std::vector<Row> build(const DisplayList &list, const std::vector<PlaylistCatego
             break;
         }
     }
-    return rows;
+    return table;
 }
 
 QString seasonKey(const SeasonGroup &season)

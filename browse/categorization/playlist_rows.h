@@ -49,10 +49,31 @@ struct Row
     qint32 grandchild = -1;
 };
 
+// The rows of a display list. While every entry is one row (no card open, no live list grouped)
+// nothing is stored and a row is formed from its entry when asked: a search that keeps 700,000
+// cards would otherwise hold 11 MB of rows. Otherwise the rows are kept as a list.
+class RowTable
+{
+public:
+    [[nodiscard]] std::size_t size() const { return _oneEach ? _oneEach->entries.size() : _rows.size(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] Row operator[](std::size_t row) const;
+    // The rows as a list, to be changed in place (formed from the entries first, if need be).
+    [[nodiscard]] std::vector<Row> &list();
+
+private:
+    friend RowTable build(const DisplayList &, const std::vector<PlaylistCategorization::LiveRow> &,
+                          const ExpandedCards &);
+
+    const DisplayList *_oneEach = nullptr; // the list, when each of its entries is one row
+    std::vector<Row> _rows;
+};
+
 // `liveRows` is the guide-channel grouping of a live list (PlaylistCategorization::liveRows) when a
-// live channel group is shown, else empty: entries are then drawn as cards.
-[[nodiscard]] std::vector<Row> build(const DisplayList &list, const std::vector<PlaylistCategorization::LiveRow> &liveRows,
-                                     const ExpandedCards &expanded);
+// live channel group is shown, else empty: entries are then drawn as cards. The table reads `list`,
+// which must outlive it.
+[[nodiscard]] RowTable build(const DisplayList &list, const std::vector<PlaylistCategorization::LiveRow> &liveRows,
+                             const ExpandedCards &expanded);
 
 [[nodiscard]] QString seasonKey(const SeasonGroup &season);
 [[nodiscard]] QString specialEventKey(const SpecialEventGroup &group);
