@@ -3,6 +3,7 @@
 #include "epg_subtitle.h"
 #include "velmo_title_analysis.h"
 
+#include <algorithm>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -86,7 +87,7 @@ PlaylistRowsModel::PlaylistRowsModel(Context context, QObject *parent)
 
 int PlaylistRowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(_rows.size());
+    return parent.isValid() ? 0 : _released ? _shownCount : int(_rows.size());
 }
 
 QHash<int, QByteArray> PlaylistRowsModel::roleNames() const
@@ -102,24 +103,35 @@ void PlaylistRowsModel::releaseRows()
 {
     if (_released)
         return;
-    beginResetModel();
+    _shownCount = int(_rows.size());
     _released = true;
     _rows = {};
     _liveRows = {};
     _list = std::make_shared<DisplayList>();
 }
 
-void PlaylistRowsModel::reset(std::shared_ptr<const DisplayList> list,
-                              std::vector<PlaylistCategorization::LiveRow> liveRows, QString selectedGroup)
+void PlaylistRowsModel::replace(std::shared_ptr<const DisplayList> list,
+                                std::vector<PlaylistCategorization::LiveRow> liveRows, QString selectedGroup)
 {
-    if (!_released)
-        beginResetModel();
-    _released = false;
+    releaseRows();
     _list = std::move(list);
     _liveRows = std::move(liveRows);
     _selectedGroup = std::move(selectedGroup);
     _rows = PlaylistRows::build(*_list, _liveRows, *_context.expanded);
-    endResetModel();
+    const int before = _shownCount;
+    const int after = int(_rows.size());
+    if (after < before)
+        beginRemoveRows({}, after, before - 1);
+    else if (after > before)
+        beginInsertRows({}, before, after - 1);
+    _released = false;
+    if (after < before)
+        endRemoveRows();
+    else if (after > before)
+        endInsertRows();
+    if (const int kept = std::min(before, after); kept > 0)
+        Q_EMIT dataChanged(index(0), index(kept - 1));
+    Q_EMIT replaced();
 }
 
 void PlaylistRowsModel::expansionChanged()
@@ -234,6 +246,8 @@ QString PlaylistRowsModel::cardKey(int row) const
 QVariant PlaylistRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (size_t(index.row()) >= _rows.size())
         return {};
     const Row &row = _rows[size_t(index.row())];
     switch (role) {

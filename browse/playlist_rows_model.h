@@ -49,12 +49,15 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    // Ahead of a new display list: the rows and the list they read are given back at once (the
-    // model is empty until reset), so the old list and the new one are never held side by side,
-    // tens of megabytes at a million entries.
+    // Ahead of a new display list: the rows and the list they read are given back at once, so the
+    // old list and the new one are never held side by side (tens of megabytes at a million
+    // entries). Until replace() the model reads as before but has no texts; the caller forms the
+    // new list and calls replace() without returning to the event loop.
     void releaseRows();
-    // A new display list (after a load, a group change or a keystroke): every row anew.
-    void reset(std::shared_ptr<const DisplayList> list, std::vector<PlaylistCategorization::LiveRow> liveRows,
+    // A new display list (after a load, a group change or a keystroke): the rows both lists have
+    // change in place and the others are removed or inserted at the end, so the view keeps its
+    // cards and fills them anew (a reset made each of them again); then replaced().
+    void replace(std::shared_ptr<const DisplayList> list, std::vector<PlaylistCategorization::LiveRow> liveRows,
                QString selectedGroup);
     // The open cards changed: the rows in between are inserted or removed.
     void expansionChanged();
@@ -72,6 +75,10 @@ public:
     // The key that opens or closes the card of a row; empty for rows that are not cards.
     [[nodiscard]] QString cardKey(int row) const;
 
+Q_SIGNALS:
+    // The rows now show a new display list (not an opened or closed card): views go back to its top.
+    void replaced();
+
 private:
     [[nodiscard]] QVariant textOf(const PlaylistRows::Row &row, int role) const;
     [[nodiscard]] QString groupedChannelId(const PlaylistRows::Row &row) const;
@@ -81,5 +88,6 @@ private:
     std::vector<PlaylistCategorization::LiveRow> _liveRows;
     QString _selectedGroup;
     PlaylistRows::RowTable _rows; // reads *_list
-    bool _released = false; // between releaseRows() and reset()
+    bool _released = false; // between releaseRows() and replace()
+    int _shownCount = 0;    // the rows the view knows of, while released
 };

@@ -292,7 +292,7 @@ void VelmoPlaylistScreen::applyDisplayList()
     std::vector<PlaylistCategorization::LiveRow> liveRows;
     if (_categorization._isLiveChannelGroup())
         liveRows = _categorization.liveRows();
-    _rows.reset(_categorization.displayList(), std::move(liveRows), selectedGroup());
+    _rows.replace(_categorization.displayList(), std::move(liveRows), selectedGroup());
     Q_EMIT contentChanged();
 }
 

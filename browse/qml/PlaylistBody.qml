@@ -87,6 +87,7 @@ Item {
         }
 
         VelmoListView {
+            id: rowsList
             objectName: "playlistRows"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -99,6 +100,12 @@ Item {
                 width: ListView.view.width
                 controller: body.controller
                 isLight: body.isLight
+            }
+
+            // A new search or group fills the same cards anew: the list starts at its top again.
+            Connections {
+                target: body.controller.rows
+                function onReplaced() { rowsList.positionViewAtBeginning() }
             }
         }
     }

@@ -108,7 +108,7 @@ struct Screen
         std::vector<PlaylistCategorization::LiveRow> live;
         if (categorization._isLiveChannelGroup())
             live = categorization.liveRows();
-        model.reset(categorization.displayList(), std::move(live), categorization.selectedGroup().value_or(QString()));
+        model.replace(categorization.displayList(), std::move(live), categorization.selectedGroup().value_or(QString()));
     }
 
     [[nodiscard]] QVariant at(int row, int role) const { return model.data(model.index(row), role); }
@@ -571,6 +571,41 @@ private Q_SLOTS:
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(insertedCount(removed), 3);
         QCOMPARE(reset.size(), 0);
+    }
+
+    // A new display list (a keystroke, another group) changes the rows in place: those both lists
+    // have are changed, the others removed or inserted at the end, and nothing is reset, so a view
+    // keeps its cards.
+    void aNewListChangesTheRowsInPlace()
+    {
+        Screen screen(mixedPlaylist);
+        const QStringList all = screen.rows();
+        QSignalSpy reset(&screen.model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&screen.model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&screen.model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&screen.model, &QAbstractItemModel::dataChanged);
+        QSignalSpy replaced(&screen.model, &PlaylistRowsModel::replaced);
+
+        screen.categorization._onSearchChanged(u"film"_s);
+        screen.show();
+        QCOMPARE(screen.rows(), QStringList{u"itemCard:Film"_s});
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed[0][1].toInt(), 1);
+        QCOMPARE(removed[0][2].toInt(), all.size() - 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 0);
+
+        changed.clear();
+        screen.categorization._onSearchChanged(QString());
+        screen.show();
+        QCOMPARE(screen.rows(), all);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 1);
+        QCOMPARE(inserted[0][2].toInt(), all.size() - 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(replaced.size(), 2);
     }
 
     void entriesAndKeysBehindRows_data()

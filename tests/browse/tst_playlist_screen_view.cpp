@@ -132,6 +132,14 @@ private Q_SLOTS:
         QSignalSpy pillsChanged(find(_window, u"groupFilterBar"_s), SIGNAL(pillsChanged()));
         QQuickItem *search = find(_window, u"searchField"_s);
         search->forceActiveFocus();
+        // A keystroke fills the list anew from its top, wherever it was scrolled to.
+        QMetaObject::invokeMethod(listView(), "positionViewAtEnd");
+        QTRY_VERIFY(!listView()->property("atYBeginning").toBool());
+        QTest::keyClick(_window, 'e');
+        QTRY_COMPARE(_screen->searchText(), u"e"_s);
+        QVERIFY(!listView()->property("atYEnd").toBool()); // still more than a screenful
+        QVERIFY(listView()->property("atYBeginning").toBool());
+        QTest::keyClick(_window, Qt::Key_Backspace);
         for (const char c : QByteArray("classic"))
             QTest::keyClick(_window, c);
         QTRY_COMPARE(_screen->searchText(), u"classic"_s);
