@@ -1,6 +1,6 @@
 // The playlist screen on a 300,000-entry playlist (VELMO_BENCH_ENTRIES sets another size): opening
-// it from a portal over loopback until its first cards are ready (download, parse, index,
-// categorise, rows) with the process's peak memory beside the file's size, the same with the
+// it from a portal over loopback until what it draws first is ready (download, parse, index,
+// categorise; the category overview, or the cards of a playlist without live groups) with the process's peak memory beside the file's size, the same with the
 // programme guide read and the portal sign-in saved (the guide search's channel map loads beside
 // the playlist, and live rows ask the guide what is on), a refresh of the unchanged playlist, and
 // one search keystroke as the screen handles it (filter, rows, view notifications). Besides, the

@@ -3,7 +3,8 @@
 // display (Xvfb is enough):
 //
 // 1. Opening: the playlist opened from the root as the home screen opens one, until the window
-//    has drawn its first cards.
+//    has drawn what the screen shows first (the category overview, or the cards of a playlist
+//    without live groups).
 // 2. Smoothness: the cards of the whole playlist (what a search for "e" finds in every group)
 //    scrolled at a steady number of pixels a frame (moved before each frame is drawn) for a number
 //    of frames; then the same while a search keystroke is typed every 20th frame (the field
@@ -161,7 +162,7 @@ int main(int argc, char *argv[])
     std::printf("renderer: %s, %s render loop, window %dx%d\n", log.renderer().constData(),
                 log.threaded() ? "threaded" : "basic", window->width(), window->height());
     std::printf("playlist of %d entries (%s):\n", playlistEntries(), qPrintable(BenchPlaylists::playlistFile(playlistEntries())));
-    report("opened from the root until its first cards are drawn", openSeconds, "s");
+    report("opened from the root until its first content is drawn", openSeconds, "s");
     reportCount("cards listed for \"e\"", cards);
     std::printf("scrolled %d frames, %.0f px a frame:\n", framesScrolled, step);
     reportIntervals(plain);
