@@ -95,7 +95,7 @@ Item {
             spacing: 8
             bottomMargin: body.endMargin
             reuseItems: true
-            model: parent.visible ? body.controller.rows : null
+            model: body.controller.rows
             delegate: PlaylistRowDelegate {
                 width: ListView.view.width
                 controller: body.controller

@@ -37,6 +37,24 @@ class TestPlaylistScreenView : public QObject
     bool pickerOpen() const { return picker() && picker()->property("opened").toBool(); }
     qreal pickerHeight() const { return picker()->property("height").toReal(); }
 
+    // Every card the list has made shows the row of the model at its place.
+    bool drawnRowsMatchTheModel() const
+    {
+        int drawn = 0;
+        for (int row = 0; row < _screen->rows()->rowCount(); ++row) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(listView(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+            if (!item)
+                continue;
+            const QModelIndex index = _screen->rows()->index(row);
+            if (item->property("kind") != index.data(PlaylistRowsModel::KindRole)
+                || item->property("title") != index.data(PlaylistRowsModel::TitleRole))
+                return false;
+            ++drawn;
+        }
+        return drawn > 0;
+    }
+
     // The card of the film in three versions, scrolled into view (the Movies group is shown).
     QQuickItem *voyageCard() const
     {
@@ -148,6 +166,37 @@ private Q_SLOTS:
         click(_window, find(_window, u"clearSearch"_s));
         QTRY_COMPARE(_screen->searchText(), QString());
         QVERIFY(rowCount() > 1);
+    }
+
+    // The cards of a search, one of them opened, put aside when the search is cleared, serve the
+    // live group chosen next from the overview with that group's rows, not with what they showed.
+    void aGroupAfterASearchDrawsItsOwnRows()
+    {
+        _screen->_onGroupSelected(QString());
+        QTRY_COMPARE(_screen->body(), VelmoPlaylistScreen::Overview);
+        find(_window, u"searchField"_s)->forceActiveFocus();
+        QTest::keyClick(_window, 'e');
+        QTRY_VERIFY(listView()->isVisible() && rowCount() > 1);
+        int card = 0;
+        while (card < _screen->rows()->rowCount() && _screen->rows()->cardKey(card).isEmpty())
+            ++card;
+        QVERIFY(card < _screen->rows()->rowCount());
+        _screen->toggleRow(card);
+        QTest::keyClick(_window, 'a');
+        QTRY_COMPARE(_screen->searchText(), u"ea"_s);
+        QTRY_VERIFY(drawnRowsMatchTheModel());
+        click(_window, find(_window, u"clearSearch"_s));
+        QTRY_COMPARE(_screen->body(), VelmoPlaylistScreen::Overview);
+
+        QString live;
+        for (const QVariant &row : _screen->categories()) {
+            if (row.toMap().value(u"icon"_s) == u"tv"_s)
+                live = row.toMap().value(u"group"_s).toString();
+        }
+        QVERIFY(!live.isEmpty());
+        _screen->_onGroupSelected(live);
+        QTRY_VERIFY(listView()->isVisible() && rowCount() > 1);
+        QTRY_VERIFY(drawnRowsMatchTheModel());
     }
 };
 
