@@ -173,21 +173,26 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
     // The kept items by name rank, file order kept within a name, and where each rank starts.
     std::vector<qint32> byName;
     std::vector<qint32> start;
+    std::vector<qint32> rankAt; // the name rank of each start
     if (rest.size() >= size_t(_index->size()) / 8) {
         // Much of the playlist (no search, or a short one): the index's own name order, filtered,
-        // is one pass in memory order.
-        std::vector<char> kept(size_t(_index->size()), 0);
+        // is one pass in memory order. The kept items are marked one bit each, a map small
+        // enough to stay in the processor's cache while it is read out of order.
+        std::vector<quint64> kept((size_t(_index->size()) + 63) / 64, 0);
         for (const qint32 i : rest)
-            kept[size_t(i)] = 1;
+            kept[size_t(i) / 64] |= quint64(1) << (size_t(i) % 64);
         const std::vector<qint32> &all = _index->itemsByName();
         const std::vector<qint32> &starts = _index->nameRankStarts();
         byName.reserve(rest.size());
         start.reserve(starts.size());
+        rankAt.reserve(starts.size());
         for (size_t r = 0; r + 1 < starts.size(); ++r) {
             start.push_back(qint32(byName.size()));
+            rankAt.push_back(qint32(r));
             for (qint32 k = starts[r]; k < starts[r + 1]; ++k) {
-                if (kept[size_t(all[size_t(k)])])
-                    byName.push_back(all[size_t(k)]);
+                const size_t i = size_t(all[size_t(k)]);
+                if (kept[i / 64] >> (i % 64) & 1)
+                    byName.push_back(qint32(i));
             }
         }
         start.push_back(qint32(byName.size()));
@@ -200,8 +205,10 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
         std::sort(keyed.begin(), keyed.end());
         byName.reserve(rest.size());
         for (size_t k = 0; k < keyed.size(); ++k) {
-            if (k == 0 || (keyed[k] >> 32) != (keyed[k - 1] >> 32))
+            if (k == 0 || (keyed[k] >> 32) != (keyed[k - 1] >> 32)) {
                 start.push_back(qint32(k));
+                rankAt.push_back(qint32(keyed[k] >> 32));
+            }
             byName.push_back(qint32(keyed[k] & 0xffffffffu));
         }
         start.push_back(qint32(byName.size()));
@@ -215,7 +222,7 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
         if (first == last)
             continue;
         const auto hasSeason = [&](qint32 i) { return _index->seasonRank(i) >= 0; };
-        if (std::none_of(first, last, hasSeason)) {
+        if (!_index->nameHasSeason(rankAt[r]) || std::none_of(first, last, hasSeason)) {
             list.entries.push_back({DisplayList::Kind::Item, *first});
             continue;
         }

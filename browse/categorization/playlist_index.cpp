@@ -171,6 +171,11 @@ PlaylistIndex::PlaylistIndex(VelmoPlaylist playlist)
 
     names.join();
     urls.join();
+    _nameHasSeason.assign(_nameStart.empty() ? 0 : _nameStart.size() - 1, 0);
+    for (qint32 i = 0; i < n; ++i) {
+        if (_seasonRank[size_t(i)] >= 0)
+            _nameHasSeason[size_t(_nameRank[size_t(i)])] = 1;
+    }
 }
 
 void PlaylistIndex::indexNames()

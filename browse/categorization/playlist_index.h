@@ -41,6 +41,8 @@ public:
 
     // Rank of the URL's season token among all season tokens in code-unit order, or -1.
     [[nodiscard]] qint32 seasonRank(qint32 i) const { return _seasonRank[size_t(i)]; }
+    // Whether any item of a name rank has a season token.
+    [[nodiscard]] bool nameHasSeason(qint32 rank) const { return _nameHasSeason[size_t(rank)]; }
     [[nodiscard]] const QString &seasonToken(qint32 rank) const { return _seasonTokens[rank]; }
     // Rank of the URL's episode token in code-unit order, or -1 without one.
     [[nodiscard]] qint32 episodeRank(qint32 i) const { return _episodeRank[size_t(i)]; }
@@ -64,6 +66,7 @@ private:
     std::vector<qint32> _byName;      // item indexes ordered by (name rank, file order)
     std::vector<qint32> _nameStart;   // start of each name rank in _byName, plus the end
     std::vector<qint32> _seasonRank;
+    std::vector<char> _nameHasSeason; // per name rank
     QStringList _seasonTokens;
     std::vector<qint32> _episodeRank;
     // Lower-cased names, and lower-cased URL names, each followed by a NUL.
