@@ -173,7 +173,7 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
     // The kept items by name rank, file order kept within a name, and where each rank starts.
     std::vector<qint32> byName;
     std::vector<qint32> start;
-    std::vector<qint32> rankAt; // the name rank of each start
+    std::vector<qint32> rankAt; // the name rank of each start; empty: each rank has its start
     if (rest.size() >= size_t(_index->size()) / 8) {
         // Much of the playlist (no search, or a short one): the index's own name order, filtered,
         // is one pass in memory order. The kept items are marked one bit each, a map small
@@ -185,13 +185,11 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
         const std::vector<qint32> &starts = _index->nameRankStarts();
         byName.reserve(rest.size());
         start.reserve(starts.size());
-        rankAt.reserve(starts.size());
         for (size_t r = 0; r + 1 < starts.size(); ++r) {
             start.push_back(qint32(byName.size()));
-            rankAt.push_back(qint32(r));
             for (qint32 k = starts[r]; k < starts[r + 1]; ++k) {
                 const size_t i = size_t(all[size_t(k)]);
-                if (kept[i / 64] >> (i % 64) & 1)
+                if ((kept[i / 64] >> (i % 64)) & 1)
                     byName.push_back(qint32(i));
             }
         }
@@ -222,7 +220,8 @@ void PlaylistCategorization::appendTitles(DisplayList &list, const std::vector<q
         if (first == last)
             continue;
         const auto hasSeason = [&](qint32 i) { return _index->seasonRank(i) >= 0; };
-        if (!_index->nameHasSeason(rankAt[r]) || std::none_of(first, last, hasSeason)) {
+        const qint32 rank = rankAt.empty() ? qint32(r) : rankAt[r];
+        if (!_index->nameHasSeason(rank) || std::none_of(first, last, hasSeason)) {
             list.entries.push_back({DisplayList::Kind::Item, *first});
             continue;
         }
