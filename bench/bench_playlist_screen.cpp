@@ -1,11 +1,11 @@
 // The playlist screen on a 300,000-entry playlist (VELMO_BENCH_ENTRIES sets another size): opening
 // it from a portal over loopback until what it draws first is ready (download, parse, index,
-// categorise; the category overview, or the cards of a playlist without live groups) with the process's peak memory beside the file's size, the same with the
-// programme guide read and the portal sign-in saved (the guide search's channel map loads beside
-// the playlist, and live rows ask the guide what is on), a refresh of the unchanged playlist, and
-// one search keystroke as the screen handles it (filter, rows, view notifications). Besides, the
-// interface thread while the guide cache reads a 218 MB guide: the longest it went without
-// running its events.
+// categorise; the category overview, or the cards of a playlist without live groups) with the
+// process's peak memory beside the file's size, the same with the programme guide read and the
+// portal sign-in saved (the guide search's channel map loads beside the playlist, and live rows
+// ask the guide what is on), a refresh of the unchanged playlist, and one search keystroke as the
+// screen handles it (filter, rows, view notifications). Besides, the interface thread while the
+// guide cache reads a 218 MB guide: the longest it went without running its events.
 
 #include "bench_playlists.h"
 #include "bench_portal.h"
