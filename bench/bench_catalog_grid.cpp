@@ -322,11 +322,9 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     prepareWindowBenchmark();
-    const double step = stepArgument(defaultStep);
-    if (step <= 0) {
-        fail("--step takes a number of pixels");
+    const std::optional<double> step = stepArgument(defaultStep);
+    if (!step)
         return 1;
-    }
 
     DemoPortalProcess portal;
     QString error;
@@ -375,9 +373,9 @@ int main(int argc, char *argv[])
         fail("the movies grid did not open");
         return 1;
     }
-    std::printf("grid of %d movies scrolled top to bottom, %.0f px a frame:\n", feedSize, step);
+    std::printf("grid of %d movies scrolled top to bottom, %.0f px a frame:\n", feedSize, *step);
     frames.start();
-    const ScrollRun run = scrollToTheEnd(window, open, step);
+    const ScrollRun run = scrollToTheEnd(window, open, *step);
     const QList<double> intervals = frames.stop();
     if (!run.finished || open.body->items()->rowCount() != feedSize) {
         std::fprintf(stderr, "bench_catalog_grid: the scroll stopped with %d titles listed\n",

@@ -98,11 +98,9 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     prepareWindowBenchmark();
-    const double step = stepArgument(defaultStep);
-    if (step <= 0) {
-        fail("--step takes a number of pixels");
+    const std::optional<double> step = stepArgument(defaultStep);
+    if (!step)
         return 1;
-    }
 
     // Generated (once) and served before the services read the portal's addresses.
     const QString path = BenchPortal::servePlaylist(playlistEntries());
@@ -148,9 +146,9 @@ int main(int argc, char *argv[])
     }
     const int cards = screen->rows()->rowCount();
     QQuickItem *rows = rowsView(window); // the same list whatever is typed
-    const QList<double> plain = scroll(window, rows, log, step, framesScrolled, [](int) {});
+    const QList<double> plain = scroll(window, rows, log, *step, framesScrolled, [](int) {});
     QList<double> keystrokeMs;
-    const QList<double> typing = scroll(window, rows, log, step, framesScrolled, [&](int frame) {
+    const QList<double> typing = scroll(window, rows, log, *step, framesScrolled, [&](int frame) {
         if (frame % keystrokeEvery != keystrokeEvery - 1)
             return;
         QElapsedTimer keystroke;
@@ -164,7 +162,7 @@ int main(int argc, char *argv[])
     std::printf("playlist of %d entries (%s):\n", playlistEntries(), qPrintable(BenchPlaylists::playlistFile(playlistEntries())));
     report("opened from the root until its first content is drawn", openSeconds, "s");
     reportCount("cards listed for \"e\"", cards);
-    std::printf("scrolled %d frames, %.0f px a frame:\n", framesScrolled, step);
+    std::printf("scrolled %d frames, %.0f px a frame:\n", framesScrolled, *step);
     reportIntervals(plain);
     std::printf("scrolled %d frames while typing a keystroke every %d frames:\n", framesScrolled, keystrokeEvery);
     reportIntervals(typing);

@@ -24,12 +24,16 @@ void prepareWindowBenchmark()
     QLoggingCategory::setFilterRules(u"velmo.*.debug=false\nvelmo.*.info=false"_s);
 }
 
-double stepArgument(double byDefault)
+std::optional<double> stepArgument(double byDefault)
 {
     const QStringList arguments = QCoreApplication::arguments();
+    double step = byDefault;
     if (const qsizetype at = arguments.indexOf(u"--step"_s); at > 0 && at + 1 < arguments.size())
-        return arguments.at(at + 1).toDouble();
-    return byDefault;
+        step = arguments.at(at + 1).toDouble();
+    if (step > 0)
+        return step;
+    std::fprintf(stderr, "%s: --step takes a number of pixels\n", qPrintable(QCoreApplication::applicationName()));
+    return std::nullopt;
 }
 
 FrameLog::FrameLog(QQuickWindow *window)

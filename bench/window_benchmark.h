@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QQuickWindow;
@@ -18,9 +19,9 @@ class QThread;
 // window: OpenGL (Xvfb's software GL is enough), numbers printed with a point, the player's debug
 // lines quiet.
 void prepareWindowBenchmark();
-// The value of "--step PIXELS" among the program's arguments, or `byDefault`; not above 0 when it
-// is no number of pixels.
-double stepArgument(double byDefault);
+// The value of "--step PIXELS" among the program's arguments, or `byDefault`; nothing (and the
+// reason printed) when it is no number of pixels.
+std::optional<double> stepArgument(double byDefault);
 
 // The times at which the window swapped its frames, taken on the thread that swaps them (the
 // render thread under the threaded render loop).
